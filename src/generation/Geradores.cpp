@@ -13,6 +13,8 @@ const std::map<std::string, Gerador>& geradores() {
             }
         };
         incluir(modulos::geradoresCadastros());
+        incluir(modulos::geradoresContabil());
+        incluir(modulos::geradoresContabilLiquidacao());
         return m;
     }();
     return todos;

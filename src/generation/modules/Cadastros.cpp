@@ -3,6 +3,7 @@
 // officers of the court's modules), each described like its layout table.
 #include "db/QueryDataset.h"
 #include "generation/DmGeraArquivos.h"
+#include "generation/modules/Comum.h"
 #include "generation/modules/Modulos.h"
 #include "shell/Funcoes.h"
 
@@ -19,103 +20,6 @@
 namespace voral::generation::modulos {
 
 namespace {
-
-// ---- Run parameters written into the SQL text (checked, never taken from data) ----
-
-bool soDigitos(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-// The accounting year, as the queries write it.
-std::string ano(const TDmGerar& g) {
-    if (g.MEXER.size() != 4 || !soDigitos(g.MEXER))
-        throw std::invalid_argument("Exercício inválido: \"" + g.MEXER + "\". O exercício deve ter quatro dígitos.");
-    return g.MEXER;
-}
-
-// The month between single quotes ('03').
-std::string mes(const TDmGerar& g) {
-    if (g.MES1.size() != 4 || g.MES1.front() != '\'' || g.MES1.back() != '\'' || !soDigitos(g.MES1.substr(1, 2)))
-        throw std::invalid_argument("Mês inválido: " + g.MES1 + ". Informe de 01 a 12.");
-    return g.MES1;
-}
-
-// The entity's court code, compared with integer columns.
-std::string idPessoa(const TDmGerar& g) {
-    if (!soDigitos(g.IDPESSOA))
-        throw std::invalid_argument("Código da entidade no TCE inválido: \"" + g.IDPESSOA +
-                                    "\". Corrija o Código da Entidade TCE no cadastro de entidades.");
-    return g.IDPESSOA;
-}
-
-// ---- Small helpers for the descriptions and the rules ----
-
-std::string texto(const Registro& r, std::string_view coluna) { return r[coluna].asString(); }
-
-bool vazio(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
-
-std::string aparado(const std::string& s) {
-    const auto i = s.find_first_not_of(' ');
-    if (i == std::string::npos) return {};
-    return s.substr(i, s.find_last_not_of(' ') - i + 1);
-}
-
-std::size_t caracteres(std::string_view s) {
-    std::size_t n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-std::optional<long long> inteiro(const std::string& s) {
-    const std::string t = aparado(s);
-    if (t.empty() || t.size() > 18) return std::nullopt;
-    std::size_t i = t[0] == '-' ? 1 : 0;
-    if (i == t.size() || !soDigitos(t.substr(i))) return std::nullopt;
-    return std::stoll(t);
-}
-
-Campo coluna(std::string nome, std::string tipo, int tamanho) { return Campo{std::move(nome), std::move(tipo), tamanho}; }
-
-Campo entidade() {
-    return Campo{"", "S", 7, [](TDmGerar& g, const Registro&) { return db::Value(g.IDPESSOA); }};
-}
-
-Campo constante(std::string tipo, int tamanho, std::string valor) {
-    return Campo{"", std::move(tipo), tamanho, [v = std::move(valor)](TDmGerar&, const Registro&) { return db::Value(v); }};
-}
-
-// A statement or dataset that lives while one file is written and is dropped when it ends,
-// even when the file ends with an exception.
-template <class T>
-struct DuranteArquivo {
-    std::shared_ptr<std::optional<T>> p = std::make_shared<std::optional<T>>();
-    T& operator*() const { return **p; }
-    T* operator->() const { return &**p; }
-};
-
-template <class T>
-struct Liberar {
-    std::shared_ptr<std::optional<T>> p;
-    ~Liberar() { p->reset(); }
-};
-
-// A body that keeps something ready for the whole file and runs the common record loop.
-template <class T>
-std::function<std::pair<int, bool>(TDmGerar&, const Gerador&)> comRecurso(DuranteArquivo<T> recurso,
-                                                                          std::function<T(TDmGerar&)> abrir) {
-    return [recurso, abrir](TDmGerar& g, const Gerador& self) {
-        *recurso.p = abrir(g);
-        Liberar<T> fim{recurso.p};
-        bool erro = false;
-        const std::string sql = self.consulta(g);
-        const int n = g.LacoPadrao(self, sql, self.parametros ? self.parametros(g) : std::vector<db::Value>{}, erro);
-        return std::pair{n, erro};
-    };
-}
 
 // ---- Record rules ----
 // The shared rule set of the validation module will take these over; until then each

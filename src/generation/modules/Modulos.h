@@ -7,5 +7,9 @@
 namespace voral::generation::modulos {
 
 std::vector<Gerador> geradoresCadastros();
+// Contábil: plan, journal, revenue and commitments.
+std::vector<Gerador> geradoresContabil();
+// Contábil: liquidations, their documents and payments.
+std::vector<Gerador> geradoresContabilLiquidacao();
 
 } // namespace voral::generation::modulos

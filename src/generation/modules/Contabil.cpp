@@ -1,0 +1,7 @@
+#include "generation/modules/Modulos.h"
+
+namespace voral::generation::modulos {
+
+std::vector<Gerador> geradoresContabil() { return {}; }
+
+} // namespace voral::generation::modulos
