@@ -1,3 +1,4 @@
+#include "app/Json.h"
 #include "app/Cli.h"
 
 #include "app/CliLogTrava.h"
@@ -112,27 +113,6 @@ int inteiro(const Opcoes& o, const std::string& nome, int padrao) {
     }
 }
 
-std::string jsonEscape(const std::string& s) {
-    std::string r;
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': r += "\\\""; break;
-        case '\\': r += "\\\\"; break;
-        case '\n': r += "\\n"; break;
-        case '\r': r += "\\r"; break;
-        case '\t': r += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char b[8];
-                std::snprintf(b, sizeof b, "\\u%04x", c);
-                r += b;
-            } else {
-                r += static_cast<char>(c);
-            }
-        }
-    }
-    return r;
-}
 
 // Prints the Portuguese boxes the error translation gives for an exception.
 void mostrarErro(const std::exception& e) {

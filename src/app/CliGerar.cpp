@@ -1,4 +1,5 @@
 // `voral gerar`: the monthly remittance from the command line, the same run as the window.
+#include "app/Json.h"
 #include "app/CliGerar.h"
 
 #include "app/ConsoleMessages.h"
@@ -37,17 +38,6 @@ std::vector<std::string> separar(const std::string& lista) {
     return r;
 }
 
-std::string json(const std::string& s) {
-    std::string r;
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') r += '\\', r += static_cast<char>(c);
-        else if (c == '\r') r += "\\r";
-        else if (c == '\n') r += "\\n";
-        else if (c < 0x20) r += ' ';
-        else r += static_cast<char>(c);
-    }
-    return r;
-}
 
 bool terminal() {
 #ifdef _WIN32
@@ -124,16 +114,16 @@ int cmdGerar(const ArgumentosComando& a) {
                       : r.situacao == generation::SituacaoRemessa::ComErros  ? "com_erros"
                       : r.situacao == generation::SituacaoRemessa::SemCodigoTce ? "sem_codigo_tce"
                                                                               : "sem_licitacao")
-                  << "\",\"pasta\":\"" << json(r.pasta) << "\",\"zip\":\"" << json(r.zip) << "\",\"arquivos\":[";
+                  << "\",\"pasta\":\"" << jsonEscape(r.pasta) << "\",\"zip\":\"" << jsonEscape(r.zip) << "\",\"arquivos\":[";
         bool primeiro = true;
         for (res.first(); !res.eof(); res.next()) {
-            std::cout << (primeiro ? "" : ",") << "{\"arquivo\":\"" << json(res.field("ARQUIVO").asString())
-                      << "\",\"modulo\":\"" << json(res.field("TIPO").asString()) << "\",\"status\":"
+            std::cout << (primeiro ? "" : ",") << "{\"arquivo\":\"" << jsonEscape(res.field("ARQUIVO").asString())
+                      << "\",\"modulo\":\"" << jsonEscape(res.field("TIPO").asString()) << "\",\"status\":"
                       << res.field("STATUS").asInt() << ",\"linhas\":" << res.field("LINHAS").asInt()
-                      << ",\"tamanho\":\"" << json(res.field("TAMANHO").asString()) << "\"}";
+                      << ",\"tamanho\":\"" << jsonEscape(res.field("TAMANHO").asString()) << "\"}";
             primeiro = false;
         }
-        std::cout << "],\"sem_gerador\":" << semGerador.size() << ",\"mensagem\":\"" << json(r.mensagem) << "\"}\n";
+        std::cout << "],\"sem_gerador\":" << semGerador.size() << ",\"mensagem\":\"" << jsonEscape(r.mensagem) << "\"}\n";
     } else {
         std::cout << "\n" << std::left << std::setw(44) << "Arquivo" << std::setw(18) << "Módulo" << std::setw(24)
                   << "Situação" << std::right << std::setw(9) << "Linhas" << std::setw(11) << "Tamanho" << "\n";

@@ -1,3 +1,4 @@
+#include "app/Json.h"
 #include "app/CliLogTrava.h"
 
 #include "app/ConsoleMessages.h"
@@ -47,27 +48,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::string json(const std::string& s) {
-    std::string r = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': r += "\\\""; break;
-        case '\\': r += "\\\\"; break;
-        case '\n': r += "\\n"; break;
-        case '\r': r += "\\r"; break;
-        case '\t': r += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char b[8];
-                std::snprintf(b, sizeof b, "\\u%04x", c);
-                r += b;
-            } else {
-                r += static_cast<char>(c);
-            }
-        }
-    }
-    return r + "\"";
-}
 
 // A text of several lines, each after `recuo`.
 std::string recuado(const std::string& texto, const std::string& recuo) {
@@ -115,16 +95,16 @@ void listar(const validation::TDM_TCE& tce, const std::string& caminho) {
 void listarJson(const validation::TDM_TCE& tce, const validation::ModuloLog& m, const std::string& caminho) {
     db::Dataset log = tce.CdsLogErros();
     std::ostringstream out;
-    out << "{\"modulo\":" << json(m.sigla) << ",\"arquivo\":" << json(caminho) << ",\"entradas\":[";
+    out << "{\"modulo\":" << jsonString(m.sigla) << ",\"arquivo\":" << jsonString(caminho) << ",\"entradas\":[";
     bool primeiro = true;
     for (log.first(); !log.eof(); log.next()) {
         const db::Value data = log.field("DATA"), hora = log.field("HORA");
-        out << (primeiro ? "" : ",") << "{\"arquivo\":" << json(log.field("ARQUIVO").asString())
+        out << (primeiro ? "" : ",") << "{\"arquivo\":" << jsonString(log.field("ARQUIVO").asString())
             << ",\"linha\":" << log.field("LINHA").asInt()
-            << ",\"descricao\":" << json(log.field("DESCRICAO").asString())
-            << ",\"resolver\":" << json(log.field("RESOLVER").asString())
-            << ",\"data\":" << json(data.isNull() ? "" : data.asDate()->br())
-            << ",\"hora\":" << json(hora.isNull() ? "" : hora.asTime()->str()) << "}";
+            << ",\"descricao\":" << jsonString(log.field("DESCRICAO").asString())
+            << ",\"resolver\":" << jsonString(log.field("RESOLVER").asString())
+            << ",\"data\":" << jsonString(data.isNull() ? "" : data.asDate()->br())
+            << ",\"hora\":" << jsonString(hora.isNull() ? "" : hora.asTime()->str()) << "}";
         primeiro = false;
     }
     out << "]}\n";

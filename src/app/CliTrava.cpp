@@ -1,3 +1,4 @@
+#include "app/Json.h"
 #include "app/CliLogTrava.h"
 
 #include "app/ConsoleMessages.h"
@@ -44,22 +45,6 @@ int numero(const std::string& nome, const std::string& v, int minimo, int maximo
     return std::stoi(v);
 }
 
-std::string json(const std::string& s) {
-    std::string r = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            r += '\\';
-            r += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\u%04x", c);
-            r += b;
-        } else {
-            r += static_cast<char>(c);
-        }
-    }
-    return r + "\"";
-}
 
 int cmdChave(const ArgumentosComando& a) {
     const auto d = a.valor("--desafio");
@@ -139,9 +124,9 @@ int cmdMostrarOuMudar(const ArgumentosComando& a) {
                 if (entidade && cds.field("EMPRESA").asInt() != *entidade) continue;
                 const db::Value t = cds.field("TRAVADIARIO");
                 out << (primeiro ? "" : ",") << "{\"entidade\":" << cds.field("EMPRESA").asInt()
-                    << ",\"nome\":" << json(cds.field("NOME").asString())
-                    << ",\"trava_diario\":" << (t.isNull() ? std::string("null") : json(t.asDate()->br()))
-                    << ",\"texto\":" << json(sequences::TextoTrava(t)) << "}";
+                    << ",\"nome\":" << jsonString(cds.field("NOME").asString())
+                    << ",\"trava_diario\":" << (t.isNull() ? std::string("null") : jsonString(t.asDate()->br()))
+                    << ",\"texto\":" << jsonString(sequences::TextoTrava(t)) << "}";
                 primeiro = false;
             }
             out << "]\n";

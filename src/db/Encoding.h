@@ -7,6 +7,9 @@ namespace voral::db {
 
 std::string cp1252ToUtf8(std::string_view in);
 
+// Appends one code point as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
+
 // Characters that Windows-1252 cannot hold become "?", as the Windows conversion does.
 // `lost`, when given, receives how many characters were replaced.
 std::string utf8ToCp1252(std::string_view in, std::size_t* lost = nullptr);

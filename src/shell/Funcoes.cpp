@@ -47,23 +47,6 @@ Char nextChar(std::string_view s, std::size_t& i) {
     return {cp, s.substr(start, len)};
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Replaces each character that has a pair in `mapa` by its partner; others are copied.
 template <std::size_t N>
@@ -75,7 +58,7 @@ std::string replaceChars(std::string_view texto, const std::array<std::pair<char
         bool trocado = false;
         for (const auto& [de, para] : mapa) {
             if (de == c.cp) {
-                appendUtf8(out, para);
+                db::appendUtf8(out, para);
                 trocado = true;
                 break;
             }
