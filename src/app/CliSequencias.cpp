@@ -17,9 +17,12 @@ const char* const kUsoSequencias =
     "Uso: voral [--ini ARQUIVO] sequencias --entidade 001 --mes 03 [--pacote mensal|abertura|encerramento]\n"
     "                                      [--familias LIQUIDACAO,ESTORNOLIQUIDACAO,DIARIOCONTABILIDADE]\n"
     "       voral [--ini ARQUIVO] sequencias gerenciar --entidade 001 [--tabela T --mes MM --ultseq N]\n"
+    "       voral [--ini ARQUIVO] sequencias gerenciar atualizar --entidade 001 [--tabela T]\n"
     "\n"
     "Atualiza as sequências por ordem cronológica de uma entidade e mês (sem --familias: todas as\n"
     "disponíveis), ou lista e corrige o último número de cada mês guardado em PR_SEQGERENCIA.\n"
+    "`gerenciar atualizar` preenche os meses ainda com 0 a partir dos números da base (até o mês\n"
+    "da trava), em todas as tabelas ou só em T, e apaga os meses de exercícios anteriores.\n"
     "Um mês travado não é renumerado, e seu último número não é corrigido.\n";
 
 namespace {
@@ -67,6 +70,8 @@ std::string codAudesp(shell::TDM& dm, int empresa, std::string& nome) {
 }
 
 int gerenciar(const ArgumentosComando& a) {
+    const bool recalcular = a.posicionais.size() > 1 && a.posicionais[1] == "atualizar";
+    if (a.posicionais.size() > 1 && !recalcular) throw UsoErrado("Argumento desconhecido: " + a.posicionais[1] + ".");
     const int empresa = numero("--entidade", a.valor("--entidade"), 0, 999);
     Base b;
     if (!b.abrir()) return 1;
@@ -78,7 +83,15 @@ int gerenciar(const ArgumentosComando& a) {
         std::cerr << "A entidade " << nome << " não possui código do TCE informado em seu cadastro.\n";
         return 1;
     }
-    if (auto t = a.valor("--tabela")) {
+    if (recalcular) {
+        std::vector<std::string> chaves = sequences::ChavesGerenciadas();
+        if (auto t = a.valor("--tabela")) chaves = {*t};
+        try {
+            if (!g.AtualizarChaves(chaves)) return 1;
+        } catch (const std::invalid_argument& e) {
+            throw UsoErrado(e.what());
+        }
+    } else if (auto t = a.valor("--tabela")) {
         const std::string mes = doisDigitos(numero("--mes", a.valor("--mes"), 0, 12));
         const int ultseq = numero("--ultseq", a.valor("--ultseq"), 0, 2147483647);
         try {
@@ -90,10 +103,11 @@ int gerenciar(const ArgumentosComando& a) {
     char cod[16];
     std::snprintf(cod, sizeof cod, "%03d", empresa);
     std::cout << "Entidade " << cod << " (TCE " << g.IdPessoa << "), exercício " << g.Ano << "\n";
-    std::printf("%-40s %-4s %10s\n", "Tabela", "Mês", "Último Seq.");
+    // "Mês" and "Último Seq." take one byte more than they show.
+    std::printf("%-40s %-5s %11s\n", "Tabela", "Mês", "Último Seq.");
     std::cout.flush();
     for (const auto& l : g.Listar())
-        std::printf("%-40s %-4s %10lld\n", l.tabela.c_str(), l.mes.c_str(), l.ultseq);
+        std::printf("%-40s %-4s %11lld\n", l.tabela.c_str(), l.mes.c_str(), l.ultseq);
     return 0;
 }
 

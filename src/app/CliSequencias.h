@@ -8,7 +8,8 @@ extern const char* const kUsoSequencias;
 
 // `voral sequencias --entidade 001 --mes 03 [--pacote mensal|abertura|encerramento]
 //  [--familias LIQUIDACAO,DIARIOCONTABILIDADE,...]` and
-// `voral sequencias gerenciar --entidade 001 [--tabela T --mes MM --ultseq N]`.
+// `voral sequencias gerenciar --entidade 001 [--tabela T --mes MM --ultseq N]` and
+// `voral sequencias gerenciar atualizar --entidade 001 [--tabela T]`.
 int cmdSequencias(const ArgumentosComando& a);
 
 } // namespace voral::app

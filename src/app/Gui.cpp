@@ -5,6 +5,7 @@
 #include "registers/UDmFontePadraoAtualizar.h"
 #include "registers/ui/TFrmRelacionarFonte.h"
 #include "sequences/ui/TFrmAtualizaViewliq.h"
+#include "sequences/ui/TFrmSeqGerencia.h"
 #include "sequences/ui/TFrmTrava.h"
 #include "shell/ConsultaBanco.h"
 #include "validation/BaseDados_TCE.h"
@@ -95,6 +96,7 @@ int runGui(int argc, char** argv) {
         validation::ui::registrarInconsistencia(janela, *DM_TCE, mensagens);
         sequences::ui::registrarTrava(janela, *dm, mensagens);
         sequences::ui::registrarAtualizaViewliq(janela, *dm, mensagens);
+        sequences::ui::registrarSeqGerencia(janela, *dm, mensagens);
         janela.registrarJanela("SbRelacFonte", [&](QWidget* pai) -> QWidget* {
             return new registers::ui::TFrmRelacionarFonte(dm->Conexao(), mensagens, DmFontePadraoAtualizar.get(),
                                                          consulta.get(), pai);

@@ -1,11 +1,13 @@
 #include "sequences/UDmAtualiza.h"
 
 #include "db/Errors.h"
+#include "sequences/Comum.h"
 #include "sequences/UTrava.h"
 #include "shell/Funcoes.h"
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 namespace voral::sequences {
 
@@ -25,16 +27,8 @@ bool eConflitoDeTrava(const db::FbError& e) {
     }
 }
 
-bool soDigitos(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
-std::string aparar(std::string s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return "";
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
+using detail::aparar;
+using detail::soDigitos;
 
 std::string maiusculas(std::string s) {
     for (auto& c : s)
@@ -42,11 +36,7 @@ std::string maiusculas(std::string s) {
     return s;
 }
 
-// The month texts reach the SQL as text only after this check; everything else is bound.
-std::string mesValido(const std::string& mes) {
-    if (mes.size() != 2 || !soDigitos(mes)) throw std::invalid_argument("Mês inválido: \"" + mes + "\".");
-    return mes;
-}
+using detail::mesValido;
 
 } // namespace
 
@@ -54,19 +44,19 @@ const std::vector<FamiliaSequencia>& CatalogoFamilias() {
     static const std::vector<FamiliaSequencia> k = {
         {1, "CkViewliqQuant", "Liquidação Quantitativa de Empenho", "ATUALIZA_VIEWLIQQUANT",
          "Liquidação Quantitativa de Empenho", "LIQUIDACAOQUANTITATIVAEMPENHO", "PR_VIEWLIQ_QUANT",
-         "LIQUIDACAOQUANTITATIVAEMPENHO", false},
+         "LIQUIDACAOQUANTITATIVAEMPENHO", true},
         {2, "CkViewliqQuantEst", "Estorno de Liquidação Quantitativa de Empenho", "ATUALIZA_VIEWLIQQUANTEST",
          "Estorno de Liquidação Quantitativa de Empenho", "ESTORNOLIQUIDACAOQUANTITATIVAEMPENHO",
-         "PR_VIEWLIQ_QUANTEST", "ESTORNOLIQUIDACAOQUANTITATIVAEMPENHO", false},
+         "PR_VIEWLIQ_QUANTEST", "ESTORNOLIQUIDACAOQUANTITATIVAEMPENHO", true},
         {3, "CkEmpenhosAN", "Empenhos (Estorno)", "ATUALIZA_ESTORNOEMPENHO_ORDCRON", "Estorno de Empenho.",
-         "ESTORNOEMPENHO", "DESPES.ESTORNOSEQ_ORDCRONOL", "ESTORNOEMPENHO", false},
+         "ESTORNOEMPENHO", "DESPES.ESTORNOSEQ_ORDCRONOL", "ESTORNOEMPENHO", true},
         {4, "CkLiquidacao", "Liquidação", "ATUALIZA_VIEWLIQ_ORDCRON", "Liquidação.", "LIQUIDACAO",
          "VIEWLIQ.LIQSEQ_ORDCRONOL", "LIQUIDACAO", true},
         {5, "CkLiquidacaoAN", "Liquidação (Anulação)", "ATUALIZA_VIEWLIQ_ORDCRON_AN", "Anulação de Liquidação.",
          "ESTORNOLIQUIDACAO", "VIEWLIQ.LIQSEQ_ORDCRONOL", "ESTORNOLIQUIDACAO", true},
         {6, "CkDocFiscalEst", "Estorno de Documento Fiscal de Liquidação", "ATUALIZA_DOCUMENTOFISCAL_EST",
          "Estorno de Documento Fiscal de Liquidação.", "ESTORNODOCUMENTOFISCALLIQUIDACAO",
-         "PR_ESTORNODOCUMENTOFISCALLIQUID", "ESTORNODOCUMENTOFISCALLIQUIDACAO", false},
+         "PR_ESTORNODOCUMENTOFISCALLIQUID", "ESTORNODOCUMENTOFISCALLIQUIDACAO", true},
         {7, "CkAcao", "Movimento Ação", "ATUALIZA_ACAO_ORDCRON", "Movimento Ação.", "",
          "PR_MOVIMENTOACAO, PR_MOVIMENTOACAOANO", "ACAO", false},
         {8, "CkIndicador", "Movimento Indicador", "ATUALIZA_META_ORDCRON", "Movimento Indicador.", "",
@@ -75,23 +65,23 @@ const std::vector<FamiliaSequencia>& CatalogoFamilias() {
          "DIARIOCONTABILIDADE", "PR_DIARIOCONTABILIDADE", "DIARIOCONTABILIDADE", true},
         {10, "CkDiario_Caixa", "Movimento Diário de Caixa", "ATUALIZA_MOVIMENTODIARIOCAIXA",
          "Movimento Diário de Caixa.", "MOVIMENTODIARIOCAIXA", "PR_MOVIMENTODIARIOCAIXA", "MOVIMENTODIARIOCAIXA",
-         false},
+         true},
         {11, "CkDiario_Banco", "Movimento Diário de Conta Bancária", "ATUALIZA_MOVIMENTODIARIOCONTABANCARIA",
          "Movimento Diário de Conta Bancária.", "MOVIMENTODIARIOCONTABANCARIA", "PR_MOVIMENTODIARIOBANCO",
-         "MOVIMENTODIARIOCONTABANCARIA", false},
+         "MOVIMENTODIARIOCONTABANCARIA", true},
         {12, "CkDiario_BancoEst", "Estorno de Movimento Diário de Conta Bancária",
          "ATUALIZA_MOVIMENTODIARIOCONTABANCARIAEST", "Estorno de Movimento Diário de Conta Bancária.",
          "ESTORNOMOVIMENTODIARIOCONTABANCARIA", "PR_MOVIMENTODIARIOBANCOEST", "ESTORNOMOVIMENTODIARIOCONTABANCARIA",
-         false},
+         true},
         {13, "CkDiario_CaixaEst", "Estorno de Movimento Diário de Caixa", "ATUALIZA_MOVIMENTODIARIOCAIXAEST",
          "Estorno de Movimento Diário de Caixa.", "ESTORNOMOVIMENTODIARIOCAIXA", "PR_MOVIMENTODIARIOCAIXAEST",
-         "ESTORNOMOVIMENTODIARIOCAIXA", false},
+         "ESTORNOMOVIMENTODIARIOCAIXA", true},
         {14, "CkAcao_NCorr", "Ação Não Correlacionada", "ATUALIZA_ACAO_ORDCRON_NCORR", "Ação Não Correlacionada.", "",
          "PPA_ACOES/PPA_ACAOALT.SEQ_ORDCRO_NCORR", "ACAO_NCORR", false},
         {15, "CkPagamentos", "Pagamentos", "ATUALIZA_PAGAMENTOS_ORDCRON_2013", "Pagamentos", "PAGAMENTO",
-         "PR_PAGAMENTOS", "PAGAMENTO", false},
+         "PR_PAGAMENTOS", "PAGAMENTO", true},
         {16, "CkPagamentosAN", "Estorno de Pagamentos", "ATUALIZA_PAGAMENTOS_ORDCRON_AN2013", "Estorno de Pagamentos",
-         "ESTORNOPAGAMENTO", "PR_PAGAMENTOS_EST", "ESTORNOPAGAMENTO", false},
+         "ESTORNOPAGAMENTO", "PR_PAGAMENTOS_EST", "ESTORNOPAGAMENTO", true},
         {17, "CkMovReal", "Movimento Realizável", "ATUALIZA_MOVIMENTOREALIZAVEL", "Movimento Realizável.",
          "MOVIMENTOREALIZAVEL", "PR_MOVIMENTOREALIZAVEL", "MOVIMENTOREALIZAVEL", false},
         {18, "CkDepRestitu", "Movimento Depósito Restituível", "ATUALIZA_DEPOS_RESTITU_ORDCRO",
@@ -304,8 +294,82 @@ void TDmAtualiza::recusar(const std::string& aviso, bool abortar) {
     if (abortar) throw EAbort();
 }
 
+namespace {
+
+// First day of month `mes` of `ano`; month 13 is January of the next year. A month's rows are
+// also asked for as a date range beside the EXTRACT conditions (which still decide), so that an
+// index on the date serves the month instead of a scan of the whole year.
+db::Date primeiroDia(int ano, int mes) { return mes > 12 ? db::Date{ano + 1, 1, 1} : db::Date{ano, mes, 1}; }
+db::Value inicioDoDia(const db::Date& d) { return db::Timestamp{d, {}}; }
+
+int anoValido(const std::string& ano) {
+    if (ano.size() != 4 || !soDigitos(ano)) throw std::invalid_argument("Exercício inválido: \"" + ano + "\".");
+    return std::stoi(ano);
+}
+
+// The entity's journal lines, in the closing groups' steps; `p` is how the entity's court code is
+// written (a parameter marker or a block variable).
+std::string condEntidadeLancto(const std::string& p) {
+    return " AND EXISTS (SELECT 'X' FROM TABEMPRESA Z WHERE Z.EMPRESA = A.UG "
+           "             AND (Z.CODAUDESP = " +
+           p + " OR (Z.CODAUDESP <> " + p + " AND A.BALCO STARTING WITH '511' OR A.BALCO STARTING WITH '61111'))) ";
+}
+
+// The values of a journal line that the layout computes from the line (A: CONDIA_TCE) and its
+// account (C: CONPLA_TCE). A funded-debt account is one that CADDIVIDA_FUNDADA holds.
+constexpr const char* kTipoVariacaoDiario =
+    "CASE WHEN A.BALCO STARTING WITH '1' AND COALESCE(A.ISF, C.IDENTIFICADOR_SUP_FINAN) = 'P' AND "
+    "SUBSTRING(A.CDCATEC FROM 8 FOR 2) IN ('51','52','61','63','64','65','66') AND "
+    "SUBSTRING(A.CDCATEC FROM 5 FOR 2) NOT IN ('70','71','72','73','74') THEN '1' "
+    "WHEN A.BALCO STARTING WITH '212110101' AND A.CDCATEC STARTING WITH '4.6' AND "
+    "SUBSTRING(A.CDCATEC FROM 5 FOR 2) NOT IN ('70','71','73','74') AND SUBSTRING(A.CDCATEC FROM 8 FOR 2) <> '93' "
+    "THEN '2' "
+    "WHEN A.BALCO STARTING WITH '212110101' AND (A.CODRE STARTING WITH '21' OR A.CODRE STARTING WITH '81') THEN '3' "
+    "ELSE '99' END";
+constexpr const char* kTipoFinanceiroDiario =
+    "CASE WHEN EXISTS (SELECT 'X' FROM CADDIVIDA_FUNDADA D WHERE D.BALCO = A.BALCO AND "
+    "(D.BALCO STARTING WITH '22' OR D.BALCO STARTING WITH '212')) THEN 3 "
+    "WHEN A.BALCO STARTING WITH '23' OR SUBSTRING(A.BALCO FROM 1 FOR 1) BETWEEN '3' AND '8' THEN 9 "
+    "WHEN COALESCE(A.ISF, C.IDENTIFICADOR_SUP_FINAN) = 'F' THEN 1 "
+    "WHEN COALESCE(A.ISF, C.IDENTIFICADOR_SUP_FINAN) = 'P' THEN 2 ELSE 9 END";
+constexpr const char* kTipoMovDiario =
+    "CASE WHEN A.IE IN (0,1) OR (A.IE = 2 AND (A.BALCO STARTING WITH '511' OR A.BALCO STARTING WITH '61111' OR "
+    "A.BALCO STARTING WITH '72111' OR A.BALCO STARTING WITH '82111')) THEN 1 WHEN A.IE BETWEEN 2 AND 29 THEN 2 "
+    "WHEN A.IE > 30 THEN 3 END";
+constexpr const char* kTipoNaturDiario =
+    "CASE WHEN COALESCE(A.DEBIT,0) <> 0 THEN 'D' WHEN COALESCE(A.CREDI,0) <> 0 THEN 'C' ELSE C.D_C END";
+
+// Journal lines per execution of the insertion. Each line travels as its key and its history
+// (computed here); the server takes every other value from the line and its account.
+constexpr std::size_t kLinhasPorInsercaoDiario = 100;
+
+// INSERT ... SELECT of up to kLinhasPorInsercaoDiario journal lines, given as (key, history)
+// pairs and numbered CODIGO + 0, + 1, ... in the order given; a pair with a null key inserts
+// nothing. Parameters: IDPESSOA, CODIGO, ANO, MES, ANOAPLIC, LANC_FECHADO (only when
+// `fechadoDaLinha` is false; otherwise the line's own closing group), then the pairs.
+std::string insercaoDiario(bool fechadoDaLinha) {
+    std::string s = "INSERT INTO PR_DIARIOCONTABILIDADE (IDPESSOA, CODIGO, ANO, MES, DTLAN, TIPOMOV, ISF, BALCO, "
+                    "ANOAPLIC, TIPONATUR, DEBIT, CREDI, EVENTOTCE, EVENTOKOVA, LANC_FECHADO, HISTO, TIPOVARIA, "
+                    "SEQCONDIA_TCE) SELECT CAST(? AS TYPE OF COLUMN PR_DIARIOCONTABILIDADE.IDPESSOA), "
+                    "CAST(? AS INTEGER) + P.K, CAST(? AS TYPE OF COLUMN PR_DIARIOCONTABILIDADE.ANO), "
+                    "CAST(? AS TYPE OF COLUMN PR_DIARIOCONTABILIDADE.MES), CAST(A.DATAE AS DATE), ";
+    s += std::string(kTipoMovDiario) + ", " + kTipoFinanceiroDiario +
+         ", A.BALCO, CAST(? AS TYPE OF COLUMN PR_DIARIOCONTABILIDADE.ANOAPLIC), " + kTipoNaturDiario +
+         ", CAST(A.DEBIT AS NUMERIC(14,2)), CAST(A.CREDI AS NUMERIC(14,2)), '9999', A.EVENTO, ";
+    s += fechadoDaLinha ? "A.SEQ_SAGRES" : "CAST(? AS TYPE OF COLUMN PR_DIARIOCONTABILIDADE.LANC_FECHADO)";
+    s += std::string(", P.H, ") + kTipoVariacaoDiario + ", A.SEQUENCIA FROM (";
+    for (std::size_t k = 0; k < kLinhasPorInsercaoDiario; ++k)
+        s += std::string(k ? " UNION ALL " : "") + "SELECT CAST(? AS TYPE OF COLUMN CONDIA_TCE.SEQUENCIA) AS S, " +
+             std::to_string(k) +
+             " AS K, CAST(? AS TYPE OF COLUMN PR_DIARIOCONTABILIDADE.HISTO) AS H FROM RDB$DATABASE";
+    return s + ") P INNER JOIN CONDIA_TCE A ON A.SEQUENCIA = P.S INNER JOIN CONPLA_TCE C ON C.BALCO = A.BALCO";
+}
+
+} // namespace
+
 // Families 4 and 5: positive liquidations and their reversals share VIEWLIQ.LIQSEQ_ORDCRONOL,
-// each with its own counter.
+// each with its own counter. The server numbers the month in one statement, walking the
+// selection in its order, so that no row travels between the program and the database.
 void TDmAtualiza::liquidacao(bool anulacao) {
     const std::string chave = anulacao ? "ESTORNOLIQUIDACAO" : "LIQUIDACAO";
     const std::string despesa = anulacao ? "   AND (C.EXTRA = 'N' OR (C.EXTRA = 'S' AND C.BALCO LIKE '3211%')) "
@@ -315,19 +379,23 @@ void TDmAtualiza::liquidacao(bool anulacao) {
     const std::string base = " FROM VIEWLIQ A  INNER JOIN DESPES B ON B.pkemp = A.pkemp  INNER JOIN desdis C ON "
                              "C.ficha = B.ficha  INNER JOIN tabempresa D ON D.empresa = C.empresa  WHERE ";
     const std::string mes = mesValido(MesRef);
-    const std::string mesInt = std::to_string(std::stoi(mes));
+    const int mesN = std::stoi(mes);
+    const int anoN = anoValido(ano());
+    const std::string mesInt = std::to_string(mesN);
+    // The year's months before the run's.
+    const std::string anteriores = " (EXTRACT(YEAR FROM A.datae) = " + ano() + " AND EXTRACT(MONTH FROM A.datae) < " +
+                                   mesInt + ")    AND A.datae >= ? AND A.datae < ?   AND D.codaudesp = ? " + despesa +
+                                   valor;
+    const std::vector<db::Value> pAnteriores{primeiroDia(anoN, 1), primeiroDia(anoN, mesN), IdPessoa};
 
     aguarde("CRIAR", anulacao ? "Anulação de Liquidação." : "Liquidação.", 0, kTituloAguarde);
     db::Transaction tr;
     try {
         tr = iniciarFamilia();
         if (mes > "01") {
-            const auto linha =
-                tr.queryRow("SELECT DISTINCT EXTRACT(MONTH FROM A.datae) AS \"MES\"" + base +
-                                " (EXTRACT(YEAR FROM A.datae) = " + ano() + " AND EXTRACT(MONTH FROM A.datae) < " +
-                                mesInt + ")    AND D.codaudesp = ? " + despesa + valor +
-                                "   AND COALESCE(A.LIQSEQ_ORDCRONOL, 0) = 0 ORDER BY 1",
-                            {IdPessoa});
+            const auto linha = tr.queryRow("SELECT DISTINCT EXTRACT(MONTH FROM A.datae) AS \"MES\"" + base +
+                                               anteriores + "   AND COALESCE(A.LIQSEQ_ORDCRONOL, 0) = 0 ORDER BY 1",
+                                           pAnteriores);
             if (!linha.empty()) {
                 tr.rollback();
                 recusar(std::string(anulacao ? "Liquidação de anulação com código sequencial nulo para o mês "
@@ -337,33 +405,43 @@ void TDmAtualiza::liquidacao(bool anulacao) {
             }
         }
         int n = RETORNA_SEQ(tr, IdPessoa, ano(), mes, chave);
-        if (n == 0) {
-            const db::Value m = tr.queryValue("SELECT MAX(CAST(COALESCE(A.liqseq_ordcronol,0) AS INTEGER))" + base +
-                                                  " (EXTRACT(YEAR FROM A.datae) = " + ano() +
-                                                  " AND EXTRACT(MONTH FROM A.datae) < " + mesInt +
-                                                  ")    AND D.codaudesp = ? " + despesa + valor,
-                                              {IdPessoa});
-            n = static_cast<int>(m.asInt()) + 1;
-        }
-        const std::string selecao = " SELECT A.numsub, A.pkemp " + base + " (EXTRACT(YEAR FROM A.datae) = " + ano() +
-                                    " AND EXTRACT(MONTH FROM A.datae) IN (" + mesInt + ")) " +
-                                    "   AND D.codaudesp = ? " + despesa + valor +
-                                    " ORDER BY A.datae, B.nempg, A.numsub ";
-        std::vector<std::pair<db::Value, db::Value>> linhas;
+        if (n == 0)
+            n = static_cast<int>(tr.queryValue("SELECT MAX(CAST(COALESCE(A.liqseq_ordcronol,0) AS INTEGER))" + base +
+                                                   anteriores,
+                                               pAnteriores)
+                                     .asInt()) +
+                1;
+        // By date, commitment number and liquidation number; the commitment's key settles rows
+        // equal in all three, so that a month renumbered gets the same numbers.
+        db::Statement numerar = tr.prepare(
+            "EXECUTE BLOCK (N0 INTEGER = ?, INICIO TYPE OF COLUMN VIEWLIQ.DATAE = ?, "
+            "FIM TYPE OF COLUMN VIEWLIQ.DATAE = ?, PESSOA TYPE OF COLUMN TABEMPRESA.CODAUDESP = ?) "
+            "RETURNS (QTDE INTEGER) AS "
+            "DECLARE VARIABLE PKEMP TYPE OF COLUMN VIEWLIQ.PKEMP; "
+            "DECLARE VARIABLE NUMSUB TYPE OF COLUMN VIEWLIQ.NUMSUB; "
+            "BEGIN "
+            "  QTDE = 0; "
+            "  FOR SELECT A.pkemp, A.numsub " +
+            base + " (EXTRACT(YEAR FROM A.datae) = " + ano() + " AND EXTRACT(MONTH FROM A.datae) IN (" + mesInt +
+            ")) " + "   AND A.datae >= :INICIO AND A.datae < :FIM   AND D.codaudesp = :PESSOA " + despesa + valor +
+            " ORDER BY A.datae, B.nempg, A.numsub, A.pkemp "
+            "  INTO :PKEMP, :NUMSUB DO "
+            "  BEGIN "
+            "    UPDATE viewliq Z SET Z.LIQSEQ_ORDCRONOL = :N0 + :QTDE "
+            "      WHERE Z.pkemp = :PKEMP   AND Z.numsub = :NUMSUB; "
+            "    QTDE = QTDE + 1; "
+            "  END "
+            "  SUSPEND; "
+            "END");
+        long qtde = 0;
         {
-            db::Cursor c = tr.query(selecao, {IdPessoa});
-            while (c.next())
-                linhas.emplace_back(c[1], c[0]);
+            db::Cursor c = numerar.open({n, primeiroDia(anoN, mesN), primeiroDia(anoN, mesN + 1), IdPessoa});
+            if (c.next()) qtde = static_cast<long>(c[0].asInt());
         }
-        aguarde("TOTAL", "", static_cast<long>(linhas.size()));
-        db::Statement upd =
-            tr.prepare(" UPDATE viewliq Z SET Z.LIQSEQ_ORDCRONOL = ? WHERE Z.pkemp = ?   AND Z.numsub = ?");
-        for (const auto& [pkemp, numsub] : linhas) {
-            upd.execute({n, pkemp, numsub});
+        aguarde("TOTAL", "", qtde);
+        for (long i = 0; i < qtde; ++i)
             aguarde("INC");
-            ++n;
-        }
-        if (!linhas.empty()) SEQ_GERENCIA(tr, IdPessoa, ano(), n - 1, mes, chave);
+        if (qtde > 0) SEQ_GERENCIA(tr, IdPessoa, ano(), n + static_cast<int>(qtde) - 1, mes, chave);
         tr.commit();
     } catch (...) {
         if (tr.isActive()) tr.rollback();
@@ -376,60 +454,88 @@ void TDmAtualiza::liquidacao(bool anulacao) {
 void TDmAtualiza::ATUALIZA_VIEWLIQ_ORDCRON() { liquidacao(false); }
 void TDmAtualiza::ATUALIZA_VIEWLIQ_ORDCRON_AN() { liquidacao(true); }
 
-// The entity's journal lines: the condition shared by the closing groups' steps.
-static const char* const kCondEntidadeLancto =
-    " AND EXISTS (SELECT 'X' FROM TABEMPRESA Z WHERE Z.EMPRESA = A.UG "
-    "             AND (Z.CODAUDESP = ? OR (Z.CODAUDESP <> ? AND A.BALCO LIKE '511%' OR A.BALCO LIKE '61111%'))) ";
-
 void TDmAtualiza::ATUALIZA_LANCTO_FECHADO(db::Transaction& tr, const std::string& pessoa, const std::string& mes,
                                           const std::string& ano_) {
-    const std::string m = std::to_string(std::stoi(mesValido(mes)));
+    const int mesN = std::stoi(mesValido(mes));
+    const int anoN = anoValido(ano_);
+    // The entity's lines of the month (plus the other entities' lines on '511' and any line on
+    // '61111'): the lines whose groups are rebuilt.
+    auto linhasDoMes = [&](const std::string& ano, const std::string& inicio, const std::string& fim,
+                           const std::string& p) {
+        return " extract(MONTH FROM A.datae) = " + std::to_string(mesN) + " AND EXTRACT(YEAR FROM a.datae) = " + ano +
+               " AND A.datae >= " + inicio + " AND A.datae < " + fim + condEntidadeLancto(p);
+    };
+    const db::Value inicio = inicioDoDia(primeiroDia(anoN, mesN)), fim = inicioDoDia(primeiroDia(anoN, mesN + 1));
     aguarde("CRIAR", "DiarioContabilidade.", 0,
             "Aguarde: Refazendo Sequência de Fechamento de Débito X Crédito. Atualização Demorada!");
     aguarde("ZERAR");
-    tr.execute("update CONDIA_TCE A set A.SEQ_SAGRES = Null  WHERE  extract(MONTH FROM A.datae) = " + m +
-                   " AND EXTRACT(YEAR FROM a.datae) = ? " + kCondEntidadeLancto + " AND A.SEQ_SAGRES IS NOT NULL ",
-               {ano_, pessoa, pessoa});
+    // The month's groups are cleared and redrawn by one pass below; the largest group in use is
+    // therefore the largest outside the month's lines. The generator never moves back: other
+    // entities may have drawn groups meanwhile.
+    const std::int64_t maior = tr.queryValue("SELECT COALESCE(MAX(A.SEQ_SAGRES),0) AS \"COD\" FROM CONDIA_TCE A "
+                                             "WHERE (" +
+                                                 linhasDoMes("?", "?", "?", "?") + ") IS NOT TRUE",
+                                             {ano_, inicio, fim, pessoa, pessoa})
+                                   .asInt();
     aguarde("DESTRUIR");
     aguarde("CRIAR", "DiarioContabilidade.", 0, "Aguarde: Atualizando sequência de Fechamento de Débito X Crédito.");
     aguarde("ZERAR");
-    // The generator never moves back: other entities may have drawn groups meanwhile.
-    const std::int64_t maior =
-        tr.queryValue("SELECT COALESCE(MAX(A.SEQ_SAGRES),0) AS \"COD\" FROM CONDIA_TCE A").asInt();
     const std::int64_t atual = tr.queryValue("SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) FROM RDB$DATABASE").asInt();
     if (atual < maior)
         tr.queryValue("SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, " + std::to_string(maior - atual) + ") FROM RDB$DATABASE");
 
-    struct Linha {
-        db::Value sequencia, evento, datae;
-        int tipo;
-    };
-    std::vector<Linha> linhas;
+    // One pass of the server over the month's lines: lines of kinds 2 to 29 by event, date and
+    // kind, drawing a new group whenever one of the three changes (the events compared byte for
+    // byte, as octets, whatever the column's collation says about case or trailing spaces); the
+    // other lines lose their group.
+    db::Statement numerar = tr.prepare(
+        "EXECUTE BLOCK (ANO INTEGER = ?, INICIO TYPE OF COLUMN CONDIA_TCE.DATAE = ?, "
+        "FIM TYPE OF COLUMN CONDIA_TCE.DATAE = ?, PESSOA TYPE OF COLUMN TABEMPRESA.CODAUDESP = ?) "
+        "RETURNS (QTDE INTEGER) AS "
+        "DECLARE VARIABLE SEQUENCIA TYPE OF COLUMN CONDIA_TCE.SEQUENCIA; "
+        "DECLARE VARIABLE EVENTO VARCHAR(8191) CHARACTER SET OCTETS; "
+        "DECLARE VARIABLE DATAE TYPE OF COLUMN CONDIA_TCE.DATAE; "
+        "DECLARE VARIABLE TIPO INTEGER; "
+        "DECLARE VARIABLE NUMERAR INTEGER; "
+        "DECLARE VARIABLE GRUPO_ATUAL TYPE OF COLUMN CONDIA_TCE.SEQ_SAGRES; "
+        "DECLARE VARIABLE EVENTO_ANT VARCHAR(8191) CHARACTER SET OCTETS; "
+        "DECLARE VARIABLE DATAE_ANT TYPE OF COLUMN CONDIA_TCE.DATAE; "
+        "DECLARE VARIABLE TIPO_ANT INTEGER; "
+        "DECLARE VARIABLE GRUPO INTEGER; "
+        "BEGIN "
+        "  QTDE = 0; "
+        "  FOR SELECT A.SEQUENCIA, A.evento, A.datae, CASE WHEN A.IE IN (0,1) THEN 1 WHEN A.IE BETWEEN 2 AND 29 "
+        "THEN 2 ELSE 3 END AS TIPO, CASE WHEN A.IE BETWEEN 2 AND 29 THEN 1 ELSE 0 END AS NUMERAR, A.SEQ_SAGRES "
+        "FROM TABEMPRESA Z INNER JOIN CONDIA_TCE A ON A.UG = Z.EMPRESA WHERE extract(MONTH FROM A.datae) = " +
+        std::to_string(mesN) +
+        " AND EXTRACT(YEAR FROM a.datae) = :ANO AND A.datae >= :INICIO AND A.datae < :FIM AND (Z.CODAUDESP = :PESSOA "
+        "OR (Z.CODAUDESP <> :PESSOA AND A.BALCO STARTING WITH '511' OR A.BALCO STARTING WITH '61111')) "
+        " ORDER BY 5 DESC, 2, 3, 4, 1 "
+        "  INTO :SEQUENCIA, :EVENTO, :DATAE, :TIPO, :NUMERAR, :GRUPO_ATUAL DO "
+        "  BEGIN "
+        "    IF (NUMERAR = 1) THEN "
+        "    BEGIN "
+        "      IF (QTDE = 0 OR TIPO IS DISTINCT FROM TIPO_ANT OR DATAE IS DISTINCT FROM DATAE_ANT "
+        "          OR EVENTO IS DISTINCT FROM EVENTO_ANT) THEN "
+        "        GRUPO = CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1) AS INTEGER); "
+        "      IF (GRUPO_ATUAL IS DISTINCT FROM GRUPO) THEN "
+        "        UPDATE CONDIA_TCE A SET A.SEQ_SAGRES = :GRUPO WHERE A.SEQUENCIA = :SEQUENCIA; "
+        "      TIPO_ANT = TIPO; DATAE_ANT = DATAE; EVENTO_ANT = EVENTO; "
+        "      QTDE = QTDE + 1; "
+        "    END "
+        "    ELSE IF (GRUPO_ATUAL IS NOT NULL) THEN "
+        "      UPDATE CONDIA_TCE A SET A.SEQ_SAGRES = NULL WHERE A.SEQUENCIA = :SEQUENCIA; "
+        "  END "
+        "  SUSPEND; "
+        "END");
+    long qtde = 0;
     {
-        db::Cursor c = tr.query("SELECT A.SEQUENCIA, A.evento, A.datae, CASE WHEN A.IE IN (0,1) THEN 1 WHEN A.IE "
-                                "BETWEEN 2 AND 29 THEN 2 ELSE 3 END AS TIPO FROM CONDIA_TCE A WHERE "
-                                "extract(MONTH FROM A.datae) = " +
-                                    m + " AND EXTRACT(YEAR FROM a.datae) = ? " + kCondEntidadeLancto +
-                                    " AND A.SEQ_SAGRES IS NULL AND A.IE BETWEEN 2 AND 29 ORDER BY 2,3,4,1",
-                                {ano_, pessoa, pessoa});
-        while (c.next())
-            linhas.push_back({c[0], c[1], c[2], static_cast<int>(c[3].asInt())});
+        db::Cursor c = numerar.open({anoN, inicio, fim, pessoa});
+        if (c.next()) qtde = static_cast<long>(c[0].asInt());
     }
-    aguarde("TOTAL", "", static_cast<long>(linhas.size()));
-    db::Statement gen = tr.prepare("SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1) AS INTEGER) AS COD FROM RDB$DATABASE");
-    db::Statement upd = tr.prepare("UPDATE CONDIA_TCE A SET A.SEQ_SAGRES = ? WHERE A.SEQUENCIA = ?");
-    db::Value grupo;
-    const Linha* anterior = nullptr;
-    for (const auto& l : linhas) {
-        if (!anterior || anterior->tipo != l.tipo || !(anterior->datae == l.datae) || !(anterior->evento == l.evento)) {
-            db::Cursor c = gen.open();
-            c.next();
-            grupo = c[0];
-        }
-        upd.execute({grupo, l.sequencia});
-        anterior = &l;
+    aguarde("TOTAL", "", qtde);
+    for (long i = 0; i < qtde; ++i)
         aguarde("INC");
-    }
     aguarde("DESTRUIR");
 }
 
@@ -450,17 +556,20 @@ void TDmAtualiza::ATUALIZA_DIARIOCONTABILIDADE() {
                    "(A.BALCO LIKE '511%' OR A.BALCO LIKE '61111%')) ";
     } else {
         M = mesValido(MesRef);
-        condicao = " AND A.IE NOT IN ('0','1','31','32','33','34') AND NOT EXISTS (SELECT 'X' FROM CONDIA_TCE X "
-                   "WHERE X.SEQUENCIA = A.SEQUENCIA AND X.IE = 2 AND (X.BALCO LIKE '511%' OR X.BALCO LIKE '61111%' OR "
-                   "(X.BALCO LIKE '72111%' AND (X.DEBIT <> 0 OR (X.CREDI <> 0 AND X.EVENTO = '0.I.005.1' AND X.GRUPO "
-                   "= 3))) OR (X.BALCO LIKE '82111%' AND (X.CREDI <> 0 OR (X.DEBIT <> 0 AND X.EVENTO = '0.I.005.1' "
-                   "AND X.GRUPO = 4))))) ";
+        // Not an opening-type line (the line itself, tested in place).
+        condicao = " AND A.IE NOT IN ('0','1','31','32','33','34') AND (A.IE = 2 AND (A.BALCO STARTING WITH '511' "
+                   "OR A.BALCO STARTING WITH '61111' OR (A.BALCO STARTING WITH '72111' AND (A.DEBIT <> 0 OR "
+                   "(A.CREDI <> 0 AND A.EVENTO = '0.I.005.1' AND A.GRUPO = 3))) OR (A.BALCO STARTING WITH '82111' AND "
+                   "(A.CREDI <> 0 OR (A.DEBIT <> 0 AND A.EVENTO = '0.I.005.1' AND A.GRUPO = 4))))) IS NOT TRUE ";
     }
     const std::string mesRef = mesValido(MesRef);
+    const int mesN = std::stoi(mesRef);
+    const int anoInt = anoValido(ano());
+    const bool fechadoDaLinha = !CkAbertura && !CkEncerramento;
     db::Transaction tr;
     try {
         tr = iniciarFamilia();
-        if (!CkAbertura && !CkEncerramento) ATUALIZA_LANCTO_FECHADO(tr, IdPessoa, mesRef, ano());
+        if (fechadoDaLinha) ATUALIZA_LANCTO_FECHADO(tr, IdPessoa, mesRef, ano());
         aguarde("CRIAR", "Diário Contabilidade.", 0, kTituloAguarde);
         tr.execute("DELETE FROM PR_DIARIOCONTABILIDADE WHERE CAST(MES AS INTEGER) >= ? AND ANO = ? AND IDPESSOA = ?",
                    {std::stoi(M), ano(), IdPessoa});
@@ -481,53 +590,71 @@ void TDmAtualiza::ATUALIZA_DIARIOCONTABILIDADE() {
             fechado = tr.queryValue("SELECT (MAX(A.SEQ_SAGRES) + 1) AS SEQ_SAGRES FROM CONDIA_TCE A INNER JOIN "
                                     "TABEMPRESA B ON B.EMPRESA = A.UG WHERE A.IE < 31 AND B.CODAUDESP = ?",
                                     {IdPessoa});
+        // The lines' year is the product's own exercise ("(SELECT Mexer FROM cadcli)"); when it
+        // reads as a year, the month is also asked for as a range of DATAE for the index.
+        std::string faixa;
+        std::vector<db::Value> pSelecao{IdPessoa};
+        const std::string mexer = aparar(tr.queryValue("SELECT Mexer FROM cadcli").asString());
+        if (mexer.size() == 4 && soDigitos(mexer)) {
+            faixa = " AND A.DATAE >= ? AND A.DATAE < ? ";
+            pSelecao.push_back(inicioDoDia(primeiroDia(std::stoi(mexer), mesN)));
+            pSelecao.push_back(inicioDoDia(primeiroDia(std::stoi(mexer), mesN + 1)));
+        }
+        // The month's journal lines: their keys, dates and descriptions. They are numbered by date
+        // and key (lines of one date in the order of their keys).
         const std::string selecao =
-            "SELECT A.SEQUENCIA, A.DATAE, A.BALCO, A.EVENTO, A.DISCRI, A.SEQ_SAGRES, "
-            "CAST(A.DEBIT AS NUMERIC(14,2)) AS DEBIT, CAST(A.CREDI AS NUMERIC(14,2)) AS CREDI, "
-            "CASE WHEN A.BALCO LIKE '1%' AND COALESCE(A.ISF, C.IDENTIFICADOR_SUP_FINAN) = 'P' AND "
-            "SUBSTRING(A.CDCATEC FROM 8 FOR 2) IN ('51','52','61','63','64','65','66') AND "
-            "SUBSTRING(A.CDCATEC FROM 5 FOR 2) NOT IN ('70','71','72','73','74') THEN '1' "
-            "WHEN A.BALCO LIKE '212110101%' AND A.CDCATEC LIKE '4.6%' AND SUBSTRING(A.CDCATEC FROM 5 FOR 2) NOT IN "
-            "('70','71','73','74') AND SUBSTRING(A.CDCATEC FROM 8 FOR 2) <> '93' THEN '2' "
-            "WHEN A.BALCO LIKE '212110101%' AND (A.CODRE LIKE '21%' OR A.CODRE LIKE '81%') THEN '3' ELSE '99' END "
-            "AS TIPOVARIACAO, "
-            "CASE WHEN D.BALCO LIKE '22%' OR D.BALCO LIKE '212%' THEN 3 "
-            "WHEN A.BALCO LIKE '23%' OR SUBSTRING(A.BALCO FROM 1 FOR 1) BETWEEN '3' AND '8' THEN 9 "
-            "WHEN COALESCE(A.ISF, C.IDENTIFICADOR_SUP_FINAN) = 'F' THEN 1 "
-            "WHEN COALESCE(A.ISF, C.IDENTIFICADOR_SUP_FINAN) = 'P' THEN 2 ELSE 9 END AS TIPOFINANCEIRO, "
-            "CASE WHEN A.IE IN (0,1) OR (A.IE = 2 AND (A.BALCO LIKE '511%' OR A.BALCO LIKE '61111%' OR A.BALCO LIKE "
-            "'72111%' OR A.BALCO LIKE '82111%')) THEN 1 WHEN A.IE BETWEEN 2 AND 29 THEN 2 WHEN A.IE > 30 THEN 3 END "
-            "AS TIPOMOV, "
-            "CASE WHEN COALESCE(A.DEBIT,0) <> 0 THEN 'D' WHEN COALESCE(A.CREDI,0) <> 0 THEN 'C' ELSE C.D_C END AS "
-            "TIPO, '9999' AS EVENTOTCE "
-            "FROM condia_tce A INNER JOIN tabempresa B ON B.EMPRESA = A.UG "
-            "INNER JOIN conpla_tce C ON C.BALCO = A.BALCO "
-            "LEFT JOIN (SELECT DISTINCT BALCO FROM CADDIVIDA_FUNDADA) D ON D.BALCO = A.BALCO "
-            "WHERE B.CODAUDESP = ? AND EXTRACT(MONTH FROM A.DATAE) = " +
-            std::to_string(std::stoi(mesRef)) + " AND EXTRACT(YEAR FROM A.DATAE) = (SELECT Mexer FROM cadcli) " +
-            condicao + " ORDER BY A.DATAE, A.SEQUENCIA";
-        SQL_MEMO(selecao, "ATUALIZA_DIARIOCONTABILIDADE", "-- Salva na tabela PR_DIARIOCONTABILIDADE");
-        db::Statement ins = tr.prepare(
-            "INSERT INTO PR_DIARIOCONTABILIDADE (IDPESSOA, CODIGO, ANO, MES, DTLAN, TIPOMOV, ISF, BALCO, ANOAPLIC, "
-            "TIPONATUR, DEBIT, CREDI, EVENTOTCE, EVENTOKOVA, LANC_FECHADO, HISTO, TIPOVARIA, SEQCONDIA_TCE) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        std::vector<std::vector<db::Value>> linhas;
+            "SELECT A.SEQUENCIA, A.DATAE, A.DISCRI FROM condia_tce A INNER JOIN tabempresa B ON B.EMPRESA = A.UG "
+            "INNER JOIN conpla_tce C ON C.BALCO = A.BALCO WHERE B.CODAUDESP = ? AND EXTRACT(MONTH FROM A.DATAE) = " +
+            std::to_string(mesN) + " AND EXTRACT(YEAR FROM A.DATAE) = (SELECT Mexer FROM cadcli) " + faixa + condicao;
+        const std::string insercao = insercaoDiario(fechadoDaLinha);
+        SQL_MEMO(selecao + " ORDER BY A.DATAE, A.SEQUENCIA", "ATUALIZA_DIARIOCONTABILIDADE",
+                 "-- Salva na tabela PR_DIARIOCONTABILIDADE");
+        struct Linha {
+            db::Value sequencia;
+            db::Timestamp data;
+            std::size_t historico; // index into `historicos`
+        };
+        std::vector<Linha> linhas;
+        std::vector<std::string> historicos;
         {
-            db::Cursor c = tr.query(selecao, {IdPessoa});
-            while (c.next())
-                linhas.push_back(c.row());
+            // Each distinct description is cleaned once.
+            std::unordered_map<std::string, std::size_t> porDescricao;
+            db::Cursor c = tr.query(selecao, pSelecao);
+            while (c.next()) {
+                const std::string& discri = c[2].isNull() ? std::string() : c[2].text();
+                auto [it, novo] = porDescricao.try_emplace(discri, historicos.size());
+                if (novo) historicos.push_back(c[2].isNull() ? std::string() : shell::TIRACARACTER(discri));
+                linhas.push_back({c[0], *c[1].asTimestamp(), it->second});
+            }
         }
+        std::sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) {
+            if (a.data != b.data) return a.data < b.data;
+            return db::Value::compare(a.sequencia, b.sequencia) < 0;
+        });
         aguarde("TOTAL", "", static_cast<long>(linhas.size()));
-        const int anoInt = std::stoi(ano());
-        for (const auto& r : linhas) {
-            const auto ts = r[1].asTimestamp();
-            const db::Value data = ts ? db::Value(ts->date) : db::Value();
-            const std::string histo = r[4].isNull() ? "" : shell::TIRACARACTER(r[4].asString());
-            ins.execute({IdPessoa, n, anoInt, M, data, r[10], r[9], r[2], anoInt, r[11], r[6], r[7], r[12], r[3],
-                         (CkAbertura || CkEncerramento) ? fechado : r[5], histo, r[8], r[0]});
-            aguarde("INC");
-            ++n;
+        db::Statement inserir = tr.prepare(insercao);
+        std::vector<db::Value> p;
+        const std::size_t fixos = fechadoDaLinha ? 5 : 6;
+        p.reserve(fixos + 2 * kLinhasPorInsercaoDiario);
+        for (std::size_t feitas = 0; feitas < linhas.size(); feitas += kLinhasPorInsercaoDiario) {
+            const std::size_t k = std::min(kLinhasPorInsercaoDiario, linhas.size() - feitas);
+            p.clear();
+            p.insert(p.end(), {db::Value(IdPessoa), n + static_cast<int>(feitas), anoInt, M, anoInt});
+            if (!fechadoDaLinha) p.push_back(fechado);
+            for (std::size_t i = 0; i < kLinhasPorInsercaoDiario; ++i) {
+                if (i < k) {
+                    p.push_back(linhas[feitas + i].sequencia);
+                    p.push_back(historicos[linhas[feitas + i].historico]);
+                } else {
+                    p.emplace_back();
+                    p.emplace_back();
+                }
+            }
+            inserir.execute(p);
+            for (std::size_t i = 0; i < k; ++i)
+                aguarde("INC");
         }
+        n += static_cast<int>(linhas.size());
         if (!linhas.empty()) SEQ_GERENCIA(tr, IdPessoa, ano(), n - 1, mesRef, chave);
         tr.commit();
     } catch (...) {
@@ -540,9 +667,19 @@ void TDmAtualiza::ATUALIZA_DIARIOCONTABILIDADE() {
 
 void TDmAtualiza::executarFamilia(int numero) {
     switch (numero) {
+    case 1: ATUALIZA_VIEWLIQQUANT(); break;
+    case 2: ATUALIZA_VIEWLIQQUANTEST(); break;
+    case 3: ATUALIZA_ESTORNOEMPENHO_ORDCRON(); break;
     case 4: ATUALIZA_VIEWLIQ_ORDCRON(); break;
     case 5: ATUALIZA_VIEWLIQ_ORDCRON_AN(); break;
+    case 6: ATUALIZA_DOCUMENTOFISCAL_EST(); break;
     case 9: ATUALIZA_DIARIOCONTABILIDADE(); break;
+    case 10: ATUALIZA_MOVIMENTODIARIOCAIXA(); break;
+    case 11: ATUALIZA_MOVIMENTODIARIOCONTABANCARIA(); break;
+    case 12: ATUALIZA_MOVIMENTODIARIOCONTABANCARIAEST(); break;
+    case 13: ATUALIZA_MOVIMENTODIARIOCAIXAEST(); break;
+    case 15: ATUALIZA_PAGAMENTOS_ORDCRON_2013(); break;
+    case 16: ATUALIZA_PAGAMENTOS_ORDCRON_AN2013(); break;
     default: throw std::invalid_argument(kMsgNaoDisponivel);
     }
 }

@@ -57,6 +57,8 @@ public:
     EAbort() : std::runtime_error(kMsgOperacaoAbortada) {}
 };
 
+struct FamiliaTabela; // sequences/Comum.h
+
 // References to the window's controls; empty members are simply not used.
 struct TTela {
     std::function<void(const std::string&)> lbTravaDiario; // sets the lock label
@@ -123,6 +125,19 @@ public:
     void ATUALIZA_LANCTO_FECHADO(db::Transaction& tr, const std::string& pessoa, const std::string& mes,
                                  const std::string& ano);
 
+    // Families of the accounting module (FamiliasContabil.cpp).
+    void ATUALIZA_VIEWLIQQUANT();
+    void ATUALIZA_VIEWLIQQUANTEST();
+    void ATUALIZA_ESTORNOEMPENHO_ORDCRON();
+    void ATUALIZA_DOCUMENTOFISCAL_EST();
+    void ATUALIZA_PAGAMENTOS_ORDCRON_2013();
+    void ATUALIZA_PAGAMENTOS_ORDCRON_AN2013();
+    // Families of the treasury module (FamiliasTesouraria.cpp).
+    void ATUALIZA_MOVIMENTODIARIOCAIXA();
+    void ATUALIZA_MOVIMENTODIARIOCONTABANCARIA();
+    void ATUALIZA_MOVIMENTODIARIOCONTABANCARIAEST();
+    void ATUALIZA_MOVIMENTODIARIOCAIXAEST();
+
     // Runs one catalogue family by number (throws std::invalid_argument for one not built).
     void executarFamilia(int numero);
 
@@ -133,6 +148,10 @@ private:
     void recusar(const std::string& aviso, bool abortar);
     std::string ano() const { return exercicio_; }
     void liquidacao(bool anulacao);
+    // The skeleton of the families that rebuild a PR_ table (FamiliasContabil.cpp).
+    void familiaTabela(const FamiliaTabela& f);
+    // The reversed payments of the daily bank or cash table (FamiliasTesouraria.cpp).
+    void estornoMovimentoDiario(bool caixa);
 
     db::Connection& con_;
     shell::MessagePort& msg_;

@@ -1,11 +1,48 @@
 #include "sequences/UDmSeqGerencia.h"
 
+#include "db/QueryDataset.h"
 #include "sequences/UTrava.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace voral::sequences {
+
+namespace {
+
+std::string aparar(const std::string& s) {
+    const auto i = s.find_first_not_of(' ');
+    if (i == std::string::npos) return {};
+    return s.substr(i, s.find_last_not_of(' ') - i + 1);
+}
+
+bool soDigitos(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string semPontuacao(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (c != '.' && c != '-' && c != '/') r += c;
+    return r;
+}
+
+std::string doisDigitos(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// The court code as PR_SEQGERENCIA.IDPESSOA holds it (an integer); null when it is not one.
+db::Value codigoInteiro(const std::string& idpessoa) {
+    const std::string c = aparar(idpessoa);
+    if (!soDigitos(c) || c.size() > 9) return {};
+    return db::Value(static_cast<std::int64_t>(std::stoll(c)));
+}
+
+// The lock is checked by month; the opening month "00" comes before January, so it is locked
+// exactly when January is.
+std::string mesDaTrava(const std::string& mes) { return mes == "00" ? "01" : mes; }
+
+bool mesValido(const std::string& mes) { return mes.size() == 2 && soDigitos(mes) && mes <= "12"; }
+
+} // namespace
 
 const std::vector<std::string>& ChavesGerenciadas() {
     static const std::vector<std::string> k = {
@@ -19,22 +56,384 @@ const std::vector<std::string>& ChavesGerenciadas() {
     return k;
 }
 
+const std::vector<std::string>& OrdemAtualizacao() {
+    static const std::vector<std::string> k = {
+        "DIARIOCONTABILIDADE", "LIQUIDACAOQUANTITATIVAEMPENHO", "ESTORNOLIQUIDACAOQUANTITATIVAEMPENHO",
+        "MOVIMENTODIARIOCONTABANCARIA", "MOVIMENTODIARIOCAIXA", "ESTORNOEMPENHO", "ESTORNOMOVIMENTODIARIOCONTABANCARIA",
+        "ESTORNOMOVIMENTODIARIOCAIXA", "DIARIOARRECADACAO", "ESTORNODIARIOARRECADACAO", "PAGAMENTO",
+        "ESTORNOPAGAMENTO", "DEPOSITORESTITUIVELPASSIVO", "ESTORNODEPOSITORESTITUIVELPASSIVO",
+        "TRANSFERENCIAFINANCEIRA", "LIQUIDACAO", "ESTORNOLIQUIDACAO", "MOVIMENTOREALIZAVEL", "BAIXADIVIDA",
+        "ESTORNOBAIXADIVIDA", "ADITIVOCONVENIO", "INTERVENCAO", "CADASTROSECRETARIO", "CONSUMOCOMBUSTIVEL",
+        "CONCILIACAO", "ESTORNODOCUMENTOFISCALLIQUIDACAO"};
+    return k;
+}
+
+const FonteChave* FonteDaChave(const std::string& chave) {
+    // The fuel and reconciliation tables carry no DTLAN: their lock limit is on MES.
+    static const FonteChave fontes[] = {
+        {"DIARIOCONTABILIDADE", "DiarioContabilidade2014", "PR_DIARIOCONTABILIDADE", "CODIGO", false, false, "ANO"},
+        {"LIQUIDACAOQUANTITATIVAEMPENHO", "LiquidacaoQuantitativaEmpenho", "PR_VIEWLIQ_QUANT", "SEQ", false, false,
+         "ANO"},
+        {"ESTORNOLIQUIDACAOQUANTITATIVAEMPENHO", "EstornoLiquidacaoQuantitativaEmpenho", "PR_VIEWLIQ_QUANTEST", "SEQ",
+         false, false, "ANO"},
+        {"MOVIMENTODIARIOCONTABANCARIA", "MovimentoDiarioContaBancaria", "PR_MOVIMENTODIARIOBANCO", "CODIGO", false,
+         false, "ANO"},
+        {"MOVIMENTODIARIOCAIXA", "MovimentoDiarioCaixa", "PR_MOVIMENTODIARIOCAIXA", "CODIGO", false, false, "ANO"},
+        {"ESTORNOEMPENHO", "EstornoEmpenho", "", "", false, false, ""},
+        {"ESTORNOMOVIMENTODIARIOCONTABANCARIA", "EstornoMovimentoDiarioContaBancaria", "PR_MOVIMENTODIARIOBANCOEST",
+         "CODIGO", false, false, "ANO"},
+        {"ESTORNOMOVIMENTODIARIOCAIXA", "EstornoMovimentoDiarioCaixa", "PR_MOVIMENTODIARIOCAIXAEST", "CODIGO", false,
+         false, "ANO"},
+        {"DIARIOARRECADACAO", "DiarioArrecadacao", "PR_DIARIOARRECADACAO", "CODIGO", false, true, "ANO"},
+        {"ESTORNODIARIOARRECADACAO", "EstornoDiarioArrecadacao", "PR_ESTORNODIARIOARRECADACAO", "CODIGO", false, true,
+         "ANO"},
+        {"PAGAMENTO", "Pagamento", "PR_PAGAMENTOS", "CODIGO", false, true, "ANO"},
+        {"ESTORNOPAGAMENTO", "EstornoPagamento", "PR_PAGAMENTOS_EST", "CODIGO", false, true, "ANO"},
+        {"DEPOSITORESTITUIVELPASSIVO", "DepositoRestituivelPassivo", "PR_DEPOSRESTITU", "CODIGO", true, true, "ANO"},
+        {"ESTORNODEPOSITORESTITUIVELPASSIVO", "EstornoDepositoRestituivelPassivo", "PR_DEPOSRESTITU_EST", "CODIGO",
+         true, true, "ANO"},
+        {"TRANSFERENCIAFINANCEIRA", "TransferenciaFinanceira", "PR_TRANSFERENCIAFINANCEIRA", "CODIGO", false, true,
+         "ANO"},
+        {"LIQUIDACAO", "Liquidacao", "", "", false, false, ""},
+        {"ESTORNOLIQUIDACAO", "EstornoLiquidacao", "", "", false, false, ""},
+        {"MOVIMENTOREALIZAVEL", "MovimentoRealizavel", "PR_MOVIMENTOREALIZAVEL", "CODIGO", true, true, "ANO"},
+        {"BAIXADIVIDA", "BaixaDivida", "PR_BAIXADIVIDA", "CODIGO", false, true, "ANO"},
+        {"ESTORNOBAIXADIVIDA", "EstornoBaixaDivida", "PR_ESTORNOBAIXADIVIDA", "CODIGO", false, true, "ANO"},
+        {"ADITIVOCONVENIO", "AditivoConvenio", "", "", false, false, ""},
+        {"INTERVENCAO", "Intervencao", "", "", false, false, ""},
+        {"CADASTROSECRETARIO", "CadastroSecretario", "", "", false, false, ""},
+        {"CONSUMOCOMBUSTIVEL", "ConsumoCombustivel", "PR_CONSUMOCOMBUSTIVEL", "CODIGO", false, false, "ANO"},
+        {"CONCILIACAO", "Conciliacao", "VORAL_CONCILIACAO", "SEQ", false, false, "EXERC"},
+        {"ESTORNODOCUMENTOFISCALLIQUIDACAO", "EstornoDocumentoFiscalLiquidacao", "PR_ESTORNODOCUMENTOFISCALLIQUID",
+         "CODIGO", false, false, "ANO"},
+    };
+    for (const auto& f : fontes)
+        if (chave == f.chave) return &f;
+    return nullptr;
+}
+
 TDmSeqGerencia::TDmSeqGerencia(db::Connection& conexao, shell::MessagePort& mensagens)
-    : con_(conexao), msg_(mensagens) {}
+    : CdsEnt({{"NomeEnt", db::FieldType::String, 100},
+              {"IdPessoa", db::FieldType::Int32},
+              {"Empresa", db::FieldType::Int32},
+              {"CGC", db::FieldType::String, 18},
+              {"TipoEnt", db::FieldType::Int32}}),
+      CdsTabela({{"Tabela", db::FieldType::String, 100}, {"IdPessoa", db::FieldType::Int32}}), con_(conexao),
+      msg_(mensagens) {
+    CdsEnt.setLogChanges(false);
+    CdsTabela.setLogChanges(false);
+}
+
+// ---- Creation -------------------------------------------------------------------------------
+
+bool TDmSeqGerencia::Iniciar() {
+    std::string cnpj;
+    {
+        const db::Dataset cli = db::openDataset(con_, " SELECT MEXER, CGC FROM CADCLI ");
+        if (!cli.isEmpty()) {
+            Ano = aparar(cli.field("MEXER").asString());
+            cnpj = semPontuacao(aparar(cli.field("CGC").asString()));
+        }
+    }
+    CdsEnt.emptyDataset();
+    {
+        db::Transaction tr = con_.begin({db::Isolation::ReadCommitted, true, -1, true});
+        db::Cursor c = tr.query("SELECT * FROM TABEMPRESA");
+        while (c.next()) {
+            const std::string codigo = aparar(c.get("CODAUDESP").asString());
+            if (codigo.empty()) {
+                msg_.showMessage("A entidade " + c.get("NOME").asString() +
+                                     " não possui código do TCE informado em seu cadastro. \r Verifique em "
+                                     "Parâmetros, Config. da Entidade!",
+                                 shell::DialogType::Warning, "Atenção");
+                return false;
+            }
+            const std::string tipo = aparar(c.get("TIPO").asString());
+            CdsEnt.append();
+            CdsEnt.setField("NomeEnt", c.get("NOME"));
+            CdsEnt.setField("IdPessoa", codigo);
+            CdsEnt.setField("Empresa", c.get("EMPRESA"));
+            CdsEnt.setField("CGC", semPontuacao(aparar(c.get("CGC").asString())));
+            CdsEnt.setField("TipoEnt", soDigitos(tipo) ? db::Value(std::stoi(tipo)) : db::Value());
+            CdsEnt.post();
+        }
+        c.close();
+        tr.commit();
+    }
+    CdsEnt.first();
+    if (!cnpj.empty()) CdsEnt.locate("CGC", {cnpj});
+    IdPessoa = CdsEnt.isEmpty() ? std::string() : CdsEnt.field("IdPessoa").asString();
+    Preenche_Tabelas();
+    abrirSeq();
+    PrimeiraAtualizacao = true;
+    Atualizar(TabelaSelecionada());
+    Filtrar();
+    return true;
+}
+
+void TDmSeqGerencia::Preenche_Tabelas() {
+    CdsTabela.emptyDataset();
+    for (const auto& t : ChavesGerenciadas())
+        CdsTabela.appendRecord({t, codigoInteiro(IdPessoa)});
+    CdsTabela.setIndexFields("Tabela");
+    CdsTabela.first();
+}
+
+void TDmSeqGerencia::SEQ_GERENCIA(db::Transaction& tr, const std::string& idpessoa, const std::string& ano,
+                                  const std::string& tabela) {
+    db::Statement existe = tr.prepare("SELECT 'X' FROM PR_SEQGERENCIA A WHERE  A.IDPESSOA = ? AND A.ANO = ? AND "
+                                      "A.MES = ? AND A.TABELA = ?");
+    db::Statement inserir =
+        tr.prepare("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, MES, TABELA, ULTSEQ) VALUES (?, ?, ?, ?, 0)");
+    for (int m = 0; m <= 12; ++m) {
+        const std::vector<db::Value> chave{idpessoa, ano, doisDigitos(m), tabela};
+        db::Cursor c = existe.open(chave);
+        const bool achou = c.next();
+        c.close();
+        if (!achou) inserir.execute(chave);
+    }
+}
 
 void TDmSeqGerencia::SEQ_GERENCIA(const std::string& idpessoa, const std::string& ano, const std::string& tabela) {
     db::Transaction tr = con_.begin();
-    for (int m = 0; m <= 12; ++m) {
-        const std::string mes = (m < 10 ? "0" : "") + std::to_string(m);
-        const auto existe = tr.queryRow("SELECT 'X' FROM PR_SEQGERENCIA A WHERE  A.IDPESSOA = ? AND A.ANO = ? AND "
-                                        "A.MES = ? AND A.TABELA = ?",
-                                        {idpessoa, ano, mes, tabela});
-        if (existe.empty())
-            tr.execute("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, MES, TABELA, ULTSEQ) VALUES (?, ?, ?, ?, 0)",
-                       {idpessoa, ano, mes, tabela});
-    }
+    SEQ_GERENCIA(tr, idpessoa, ano, tabela);
     tr.commit();
 }
+
+// ---- Selection ------------------------------------------------------------------------------
+
+std::string TDmSeqGerencia::TabelaSelecionada() const {
+    if (!CdsTabela.active() || CdsTabela.isEmpty()) return {};
+    return aparar(CdsTabela.field("Tabela").asString());
+}
+
+void TDmSeqGerencia::EntidadeSelecionada() {
+    IdPessoa = CdsEnt.isEmpty() ? std::string() : CdsEnt.field("IdPessoa").asString();
+    Filtrar();
+}
+
+std::string TDmSeqGerencia::PREENCHE_TRAVA() const {
+    if (CdsEnt.isEmpty() || CdsEnt.field("Empresa").isNull()) return kMsgTravaNaoUtilizada;
+    return _PREENCHE_TRAVA(con_, CdsEnt.field("Empresa").asString());
+}
+
+std::string TDmSeqGerencia::MesTrava() const {
+    if (aparar(IdPessoa).empty()) return {};
+    db::Transaction tr = con_.begin({db::Isolation::ReadCommitted, true, -1, true});
+    // An entity with several rows is held back by the latest lock among them, as the lock
+    // check does.
+    const db::Value v = tr.queryValue("SELECT MAX(EXTRACT(MONTH FROM A.TRAVADIARIO)) FROM TABEMPRESA A WHERE "
+                                      "A.CODAUDESP = CAST(? AS VARCHAR(1000))",
+                                      {aparar(IdPessoa)});
+    tr.commit();
+    if (v.isNull()) return {};
+    return doisDigitos(static_cast<int>(v.asInt()));
+}
+
+void TDmSeqGerencia::Filtrar() {
+    if (!CdsSeq.active()) return;
+    const db::Value id = codigoInteiro(IdPessoa);
+    const bool porEntidade = !aparar(IdPessoa).empty();
+    const std::string tabela = TabelaSelecionada();
+    if (!porEntidade && tabela.empty()) {
+        CdsSeq.clearFilter();
+        return;
+    }
+    const int iId = CdsSeq.requireField("IDPESSOA");
+    const int iTabela = CdsSeq.requireField("TABELA");
+    CdsSeq.setFilter([=](const db::RowRef& r) {
+        if (porEntidade && (id.isNull() || r.at(iId).isNull() || r.at(iId).asInt() != id.asInt())) return false;
+        if (!tabela.empty() && aparar(r.at(iTabela).asString()) != tabela) return false;
+        return true;
+    });
+}
+
+void TDmSeqGerencia::abrirSeq() {
+    CdsSeq = db::openDataset(con_, "SELECT * FROM PR_SEQGERENCIA");
+    CdsSeq.setIndexFields("MES");
+    Filtrar();
+    CdsSeq.first();
+}
+
+// ---- Refresh --------------------------------------------------------------------------------
+
+bool TDmSeqGerencia::Atualizar(const std::string& tabela) {
+    if (PrimeiraAtualizacao) return atualizar(OrdemAtualizacao(), true);
+    std::vector<std::string> chaves;
+    if (!aparar(tabela).empty()) chaves.push_back(aparar(tabela));
+    return atualizar(chaves, false);
+}
+
+bool TDmSeqGerencia::AtualizarChaves(const std::vector<std::string>& chaves) {
+    for (const auto& c : chaves)
+        if (!FonteDaChave(c)) throw std::invalid_argument("Tabela de sequência desconhecida: " + c + ".");
+    return atualizar(chaves, false);
+}
+
+bool TDmSeqGerencia::atualizar(const std::vector<std::string>& chaves, bool deixarCompletas) {
+    bool ok = true;
+    try {
+        db::Transaction tr = con_.begin();
+        tr.execute("DELETE FROM pr_seqgerencia A WHERE A.ano < (SELECT MEXER FROM CADCLI) ");
+        if (!codigoInteiro(IdPessoa).isNull() && !aparar(Ano).empty()) {
+            const std::string trava = MesTrava();
+            for (const auto& chave : chaves)
+                if (FonteDaChave(chave)) atualizarChave(tr, chave, deixarCompletas, trava);
+        }
+        tr.commit();
+    } catch (const db::FbError&) {
+        // The transaction went out of scope: rolled back.
+        ok = false;
+        msg_.showMessage(kMsgErroGravarRegistro, shell::DialogType::Error, "Erro");
+    }
+    PrimeiraAtualizacao = false;
+    abrirSeq();
+    return ok;
+}
+
+void TDmSeqGerencia::atualizarChave(db::Transaction& tr, const std::string& chave, bool deixarCompleta,
+                                    const std::string& mesTrava) {
+    const FonteChave& f = *FonteDaChave(chave);
+    const std::string id = aparar(IdPessoa);
+    const std::string ano = aparar(Ano);
+    if (deixarCompleta) {
+        const db::Value n = tr.queryValue("SELECT COUNT(A.MES) AS \"QTDE\" FROM PR_SEQGERENCIA A WHERE  A.IDPESSOA = ? "
+                                          "AND A.ANO = ? AND A.TABELA = ?",
+                                          {id, ano, chave});
+        if (!n.isNull() && n.asInt() >= 12) return;
+    }
+    SEQ_GERENCIA(tr, id, ano, chave);
+    if (*f.tabela == '\0') return; // numbered in the accounting tables themselves
+
+    const std::string mesDtlan = "LPAD(EXTRACT(MONTH FROM A.DTLAN), 2, '0')";
+    const std::string mes = f.mesDeDtlan ? mesDtlan : std::string("A.MES");
+    std::string sql = "SELECT " + mes + " AS \"MES\", MAX(A." + f.coluna + ") AS \"ULTIMO\" FROM " + f.tabela +
+                      " A WHERE A.IDPESSOA = ? AND A." + f.colunaAno + " = (SELECT cadcli.mexer FROM cadcli) ";
+    std::vector<db::Value> params{id};
+    if (!mesTrava.empty()) {
+        if (f.travaPorDtlan) {
+            sql += " AND EXTRACT(MONTH FROM A.DTLAN) <= ? ";
+            params.emplace_back(std::stoi(mesTrava));
+        } else {
+            sql += " AND A.MES <= ? ";
+            params.emplace_back(mesTrava);
+        }
+    }
+    sql += " GROUP BY A.IDPESSOA, " + mes + ", A." + f.colunaAno;
+
+    db::Statement gravar = tr.prepare("UPDATE PR_SEQGERENCIA A SET A.ULTSEQ = ? WHERE A.IDPESSOA = ? AND A.ANO = ? "
+                                      "AND A.TABELA = ? AND A.MES = ? AND COALESCE(A.ULTSEQ, 0) = 0");
+    const auto preencher = [&](const std::string& consulta, const std::vector<db::Value>& p) {
+        std::vector<std::pair<std::string, std::int64_t>> meses;
+        db::Cursor c = tr.query(consulta, p);
+        while (c.next()) {
+            const db::Value m = c.get("MES");
+            const db::Value u = c.get("ULTIMO");
+            if (m.isNull() || u.isNull() || u.asInt() == 0) continue;
+            meses.emplace_back(aparar(m.asString()), u.asInt());
+        }
+        c.close();
+        for (const auto& [m, u] : meses)
+            gravar.execute({u, id, ano, chave, m});
+    };
+    preencher(sql, params);
+
+    if (chave == "TRANSFERENCIAFINANCEIRA") {
+        // The numbers given before this table existed live in the cash book itself; they fill
+        // only the months the table left at 0, without the lock limit.
+        const db::Value tipo = tr.queryValue("SELECT FIRST 1 A.TIPO FROM TABEMPRESA A WHERE A.CODAUDESP = "
+                                             "CAST(? AS VARCHAR(1000)) ORDER BY A.EMPRESA",
+                                             {id});
+        const bool pagadora = aparar(tipo.asString()) == "1";
+        std::string antigo = "SELECT LPAD(EXTRACT(MONTH FROM A.DTLAN), 2, '0') AS \"MES\", MAX(A.SEQ_TRANSF_FINAN) AS "
+                             "\"ULTIMO\" FROM ordcai A INNER JOIN DESCON B ON B.CONTA = A.CONTA INNER JOIN TABEMPRESA "
+                             "C ON C.EMPRESA = B.EMPRESA ";
+        if (pagadora)
+            antigo += "INNER JOIN CHEQORD D ON D.CHEQORD = A.CHEQORD INNER JOIN SUBORD E ON E.ORDPG = D.ORDPG "
+                      "INNER JOIN DESPES F ON F.PKEMP = E.PKEMP INNER JOIN TRANSFENTIDADE G ON G.TRANSFENTIDADE = "
+                      "F.TRANSFENTIDADE WHERE G.VALOR > 0 AND A.DEBIT <> 0 ";
+        else
+            antigo += "INNER JOIN ORDCRE D ON D.ORDCRE = A.ORDCRE INNER JOIN TRANSFENTIDADE E ON E.TRANSFENTIDADE = "
+                      "D.TRANSFENTIDADE WHERE E.VALOR <> 0 ";
+        antigo += " AND C.CODAUDESP = CAST(? AS VARCHAR(1000)) AND EXTRACT(YEAR FROM A.DTLAN) = (SELECT cadcli.mexer "
+                  "FROM cadcli) AND UPPER(A.NOME) <> 'SALDO DE BALANCO' GROUP BY "
+                  "LPAD(EXTRACT(MONTH FROM A.DTLAN), 2, '0')";
+        preencher(antigo, {id});
+    }
+}
+
+// ---- Editing --------------------------------------------------------------------------------
+
+bool TDmSeqGerencia::travado(const db::Value& idpessoa, const std::string& ano, const std::string& mes,
+                             const std::string& tabela) {
+    db::Transaction tr = con_.begin({db::Isolation::ReadCommitted, true, -1, true});
+    const db::Value atual = tr.queryValue("SELECT A.ULTSEQ FROM PR_SEQGERENCIA A WHERE  A.IDPESSOA = ? AND A.ANO = ? "
+                                          "AND A.MES = ? AND A.TABELA = ? AND A.ULTSEQ <> 0",
+                                          {idpessoa, ano, mes, tabela});
+    tr.commit();
+    if (atual.isNull()) return false;
+    return TRAVA_ENTIDADE(con_, msg_, idpessoa.asString(), mesDaTrava(mes), ano);
+}
+
+bool TDmSeqGerencia::EditarUltSeq(const std::string& texto) {
+    if (!CdsSeq.active() || CdsSeq.isEmpty()) return false;
+    const std::string t = aparar(texto);
+    if (!soDigitos(t) || t.size() > 10 || std::stoll(t) > 2147483647LL) {
+        msg_.showMessage(kMsgUltSeqInvalido, shell::DialogType::Warning, "Atenção");
+        return false;
+    }
+    const std::string mes = aparar(CdsSeq.field("MES").asString());
+    if (mesValido(mes) && travado(CdsSeq.field("IDPESSOA"), aparar(CdsSeq.field("ANO").asString()), mes,
+                                  aparar(CdsSeq.field("TABELA").asString())))
+        return false;
+    if (CdsSeq.state() == db::DatasetState::Browse) CdsSeq.edit();
+    CdsSeq.setField("ULTSEQ", static_cast<std::int64_t>(std::stoll(t)));
+    CdsSeq.post();
+    return true;
+}
+
+bool TDmSeqGerencia::Salvar() {
+    Erros = 0;
+    if (CdsSeq.active() && CdsSeq.state() != db::DatasetState::Browse) CdsSeq.post();
+    const auto mudancas = CdsSeq.active() ? CdsSeq.changes() : std::vector<db::Change>{};
+    try {
+        db::Transaction tr = con_.begin();
+        if (!mudancas.empty()) {
+            const auto i = [&](const char* campo) { return static_cast<std::size_t>(CdsSeq.requireField(campo)); };
+            const std::size_t iId = i("IDPESSOA"), iAno = i("ANO"), iMes = i("MES"), iTab = i("TABELA"),
+                              iUlt = i("ULTSEQ");
+            // Written only where the row still holds the number that was read (another
+            // workstation or the sequence update may have changed it since).
+            db::Statement st = tr.prepare("UPDATE PR_SEQGERENCIA A SET A.ULTSEQ = ? WHERE A.IDPESSOA = ? AND A.ANO = ? "
+                                          "AND A.MES = ? AND A.TABELA = ? AND A.ULTSEQ IS NOT DISTINCT FROM ?");
+            for (const auto& m : mudancas) {
+                if (m.status != db::RowStatus::Modified) continue; // the grid neither inserts nor deletes
+                const auto& o = m.original.empty() ? m.values : m.original;
+                try {
+                    if (st.execute({m.values[iUlt], o[iId], o[iAno], o[iMes], o[iTab], o[iUlt]}) != 1) ++Erros;
+                } catch (const db::FbError&) {
+                    ++Erros;
+                }
+            }
+        }
+        if (Erros == 0) tr.commit();
+    } catch (const db::FbError&) {
+        ++Erros;
+    }
+    if (Erros != 0)
+        msg_.showMessage(kMsgErroGravarRegistro, shell::DialogType::Error, "Erro");
+    else
+        msg_.showMessage(kMsgSalvoSucessoSeq, shell::DialogType::Information, "");
+    Cancelar();
+    return Erros == 0;
+}
+
+void TDmSeqGerencia::Cancelar() {
+    if (CdsSeq.active() && CdsSeq.state() != db::DatasetState::Browse) CdsSeq.cancel();
+    abrirSeq();
+}
+
+// ---- Command line ---------------------------------------------------------------------------
 
 std::vector<LinhaSeqGerencia> TDmSeqGerencia::Listar() {
     db::Transaction tr = con_.begin({db::Isolation::ReadCommitted, true, -1, true});
@@ -43,7 +442,7 @@ std::vector<LinhaSeqGerencia> TDmSeqGerencia::Listar() {
                             {IdPessoa, Ano});
     std::vector<LinhaSeqGerencia> r;
     while (c.next())
-        r.push_back({c[0].asString(), c[1].asString(), c[2].asInt()});
+        r.push_back({c[0].asString(), c[1].asString(), c[2].isNull() ? 0 : c[2].asInt()});
     c.close();
     tr.commit();
     return r;
@@ -52,21 +451,17 @@ std::vector<LinhaSeqGerencia> TDmSeqGerencia::Listar() {
 bool TDmSeqGerencia::Corrigir(const std::string& tabela, const std::string& mes, long long ultseq) {
     if (std::find(ChavesGerenciadas().begin(), ChavesGerenciadas().end(), tabela) == ChavesGerenciadas().end())
         throw std::invalid_argument("Tabela de sequência desconhecida: " + tabela + ".");
-    if (mes.size() != 2 || mes < "00" || mes > "12") throw std::invalid_argument("Mês inválido: " + mes + ".");
+    if (!mesValido(mes)) throw std::invalid_argument("Mês inválido: " + mes + ".");
     if (ultseq < 0 || ultseq > 2147483647LL) throw std::invalid_argument("Último número inválido.");
     SEQ_GERENCIA(IdPessoa, Ano, tabela);
-    db::Transaction tr = con_.begin();
-    const db::Value atual = tr.queryValue("SELECT A.ULTSEQ FROM PR_SEQGERENCIA A WHERE  A.IDPESSOA = ? AND A.ANO = ? "
-                                          "AND A.MES = ? AND A.TABELA = ? AND A.ULTSEQ <> 0",
-                                          {IdPessoa, Ano, mes, tabela});
-    if (!atual.isNull() && TRAVA_ENTIDADE(con_, msg_, IdPessoa, mes, Ano)) return false;
+    if (travado(codigoInteiro(IdPessoa), Ano, mes, tabela)) return false;
     try {
+        db::Transaction tr = con_.begin();
         tr.execute("UPDATE PR_SEQGERENCIA A SET A.ULTSEQ = ? WHERE A.IDPESSOA = ? AND A.ANO = ? AND A.MES = ? AND "
                    "A.TABELA = ?",
                    {static_cast<std::int64_t>(ultseq), IdPessoa, Ano, mes, tabela});
         tr.commit();
-    } catch (const std::exception&) {
-        if (tr.isActive()) tr.rollback();
+    } catch (const db::FbError&) {
         msg_.showMessage(kMsgErroGravarRegistro, shell::DialogType::Error, "Erro");
         return false;
     }

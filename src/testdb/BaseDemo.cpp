@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "shell/IniFile.h"
+#include "testdb/DemoAnexosLdo.h"
 #include "testdb/DemoData.h"
 #include "testdb/Schema.h"
 
@@ -56,6 +57,7 @@ ResultadoDemo criarBaseDemo(const OpcoesDemo& o, const std::function<void(const 
         preencherExercicio(*con, o.ano, o.escala, true, progresso);
         con->close();
     }
+    gravarAnexosLdo(platform::parentDir(r.baseAtual), o.ano);
     passo("Criando a base do exercício " + std::to_string(o.ano - 1));
     {
         auto con = createAccountingDatabase(local(r.baseAnterior, o.dll));

@@ -2,9 +2,11 @@
 // (every entry with equal debits and credits, closed at the end of the year), commitments,
 // liquidations, payments, revenue, the cash book and transfers, funded debt and agreements.
 #include "testdb/DemoGerador.h"
+#include "testdb/DemoPrevisao.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace voral::testdb::demo {
@@ -71,6 +73,7 @@ constexpr ContaPlano kPlano[] = {
     {"5000000000000000000", "CONTROLES DA APROVAÇÃO DO PLANEJAMENTO E ORÇAMENTO", "S", "D", "O", ""},
     {"5111101010000000000", "PPA Aprovado", "A", "D", "O", ""},
     {"5211101010000000000", "Previsão Inicial da Receita", "A", "D", "O", ""},
+    {"5211201010000000000", "(-) Previsão Inicial das Deduções da Receita", "A", "C", "O", ""},
     {"5212101010000000000", "Previsão Adicional da Receita", "A", "D", "O", ""},
     {"5221101010000000000", "Dotação Inicial", "A", "D", "O", ""},
     {"5221201010000000000", "Créditos Adicionais Suplementares", "A", "D", "O", ""},
@@ -86,17 +89,21 @@ constexpr ContaPlano kPlano[] = {
     {"6221303010000000000", "Crédito Empenhado Liquidado a Pagar", "A", "C", "O", ""},
     {"6221304010000000000", "Crédito Empenhado Liquidado Pago", "A", "C", "O", ""},
     {"6311101010000000000", "Restos a Pagar Não Processados a Liquidar", "A", "C", "O", ""},
-    {"6311301010000000000", "Restos a Pagar Não Processados Liquidados a Pagar", "A", "C", "O", ""},
-    {"6311401010000000000", "Restos a Pagar Não Processados Pagos", "A", "C", "O", ""},
+    {"6313101010000000000", "Restos a Pagar Não Processados Liquidados a Pagar", "A", "C", "O", ""},
+    {"6314101010000000000", "Restos a Pagar Não Processados Pagos", "A", "C", "O", ""},
     {"6321101010000000000", "Restos a Pagar Processados a Pagar", "A", "C", "O", ""},
-    {"6321201010000000000", "Restos a Pagar Processados Pagos", "A", "C", "O", ""},
+    {"6322101010000000000", "Restos a Pagar Processados Pagos", "A", "C", "O", ""},
     {"7000000000000000000", "CONTROLES DEVEDORES", "S", "D", "C", ""},
     {"7211101010000000000", "Controle da Disponibilidade de Recursos", "A", "D", "C", ""},
+    {"7221101010000000000", "Cotas Decorrentes do Orçamento – Inicial", "A", "D", "C", ""},
+    {"7231101010000000000", "Cronograma de Desembolso – Previsão Inicial da Fixação da Despesa", "A", "D", "C", ""},
     {"8000000000000000000", "CONTROLES CREDORES", "S", "C", "C", ""},
     {"8211101010000000000", "Disponibilidade por Destinação de Recursos", "A", "C", "C", ""},
     {"8211201010000000000", "DDR Comprometida por Empenho", "A", "C", "C", ""},
     {"8211301010000000000", "DDR Comprometida por Liquidação e Entradas Compensatórias", "A", "C", "C", ""},
     {"8211401010000000000", "DDR Utilizada", "A", "C", "C", ""},
+    {"8221101010000000000", "Cotas de Arrecadação a Realizar", "A", "C", "C", ""},
+    {"8231101010000000000", "Cronograma de Desembolso a Executar", "A", "C", "C", ""},
 };
 
 const std::string kCaixa = "1111101010000000000", kBanco = "1111119010000000000", kAplic = "1111150010000000000";
@@ -104,15 +111,19 @@ const std::string kFornec = "2131101010000000000", kSalarios = "2111101010000000
 const std::string kEmprCP = "2121101010000000000", kFinancLP = "2221101010000000000";
 const std::string kResultado = "2371101010000000000", kAcumulado = "2371102010000000000";
 const std::string kPPA = "5111101010000000000", kPPAExec = "6111101010000000000";
-const std::string kPrevisao = "5211101010000000000", kAReal = "6211101010000000000", kRealizada = "6212101010000000000";
+const std::string kPrevisao = "5211101010000000000", kPrevisaoDeducao = "5211201010000000000",
+                  kReestimativa = "5212101010000000000", kAReal = "6211101010000000000", kRealizada = "6212101010000000000";
 const std::string kDotacao = "5221101010000000000", kSuplem = "5221201010000000000", kAnulDot = "5221901010000000000";
 const std::string kDisponivel = "6221101010000000000", kALiquidar = "6221301010000000000";
 const std::string kAPagar = "6221303010000000000", kPago = "6221304010000000000";
 const std::string kRPNPInsc = "5311101010000000000", kRPPInsc = "5321101010000000000";
-const std::string kRPNPALiq = "6311101010000000000", kRPNPAPagar = "6311301010000000000", kRPNPPago = "6311401010000000000";
-const std::string kRPPAPagar = "6321101010000000000", kRPPPago = "6321201010000000000";
+const std::string kRPNPALiq = "6311101010000000000", kRPNPAPagar = "6313101010000000000", kRPNPPago = "6314101010000000000";
+const std::string kRPPAPagar = "6321101010000000000", kRPPPago = "6322101010000000000";
 const std::string kDDRCtrl = "7211101010000000000", kDDR = "8211101010000000000", kDDREmp = "8211201010000000000";
 const std::string kDDRLiq = "8211301010000000000", kDDRUsada = "8211401010000000000";
+const std::string kCotas = "7221101010000000000", kCotasAReal = "8221101010000000000";
+const std::string kDesembolso = "7231101010000000000", kDesembolsoAExec = "8231101010000000000";
+const std::string kAdiantPessoal = "1131101010000000000";
 
 std::string vpdDe(const std::string& elemento) {
     if (elemento == "11") return "3111101010000000000";
@@ -173,6 +184,10 @@ public:
     void linha(const std::string& balco, std::int64_t debito, std::int64_t credito, int grupo, const Conta* conta = nullptr) {
         linhas_.push_back({balco, debito, credito, grupo, conta});
     }
+    // A line with a source and creditor of its own (opening balances owed to or by someone).
+    void linha(const std::string& balco, std::int64_t debito, std::int64_t credito, int grupo, Info propria) {
+        linhas_.push_back({balco, debito, credito, grupo, nullptr, std::move(propria)});
+    }
     void fecha() {
         std::int64_t deb = 0, cred = 0;
         for (const auto& l : linhas_) {
@@ -182,10 +197,11 @@ public:
         if (deb != cred) throw std::logic_error("lançamento desbalanceado na demonstração: " + chave_);
         for (const auto& l : linhas_) {
             const std::string& isf = isf_[l.balco];
+            const Info& info = l.propria ? *l.propria : info_;
             ins_({++sequencia_, ug_, l.balco, momento(d_), ie_, evento_, l.grupo, reais(l.debito), reais(l.credito), ou(isf),
-                  ou(info_.catec), ou(info_.codre), chave_, historico_, info_.vinc.empty() ? db::Value() : db::Value("01"),
-                  ou(info_.vinc), info_.forn ? db::Value(soDigitos(info_.forn->doc)) : db::Value(),
-                  info_.forn ? db::Value(info_.forn->codtip) : db::Value(), l.conta ? db::Value(l.conta->conta) : db::Value(),
+                  ou(info.catec), ou(info.codre), chave_, historico_, info.vinc.empty() ? db::Value() : db::Value("01"),
+                  ou(info.vinc), info.forn ? db::Value(soDigitos(info.forn->doc)) : db::Value(),
+                  info.forn ? db::Value(info.forn->codtip) : db::Value(), l.conta ? db::Value(l.conta->conta) : db::Value(),
                   l.conta ? db::Value(l.conta->contad) : db::Value()});
             saldo[{ug_, l.balco}] += l.debito - l.credito;
         }
@@ -200,6 +216,7 @@ private:
         std::int64_t debito, credito;
         int grupo;
         const Conta* conta;
+        std::optional<Info> propria = std::nullopt;
     };
     Carga::Insercao& ins_;
     std::map<std::string, std::string> isf_;
@@ -211,7 +228,7 @@ private:
     std::vector<Linha> linhas_;
 };
 
-enum Tipo { Decretar, Arrecadar, Transferir, Empenhar, Anular, Liquidar, EstornarLiq, Pagar, EstornarPag, FimDeMes };
+enum Tipo { Decretar, Arrecadar, Transferir, Empenhar, Anular, Liquidar, EstornarLiq, Pagar, EstornarPag, FimDeMes, Reestimar };
 
 struct Evento {
     Dia data;
@@ -231,6 +248,7 @@ private:
     Aleatorio r_{0, ""};
     int reg_ = 0, cheqord_ = 0, ordpg_ = 0, ordcre_ = 0, nlanc_ = 0, rateio_ = 0, ntransf_ = 0, pkemp_ = 0;
     std::vector<int> nlancDe_; // revenue entry -> NLANC
+    std::vector<AlteracaoPrevisao> alteracoes_;
 
     Conta& conta(int i) { return m_.contas[static_cast<std::size_t>(i)]; }
     const Conta& contaDoEmpenho(const Empenho& e, bool caixa) {
@@ -249,12 +267,12 @@ private:
     void pagar(Empenho& e, Liquidacao& l, Pagamento& p, bool estorno);
     void arrecadar(int i);
     void decretar(const Decreto& d);
+    void reestimar(const AlteracaoPrevisao& a);
     void transferir(const Conta& de, const Conta& para, Dia d, std::int64_t v, const std::string& nome);
     void fimDeMes(int mes);
     void receitaDesconto(const Empenho& e, const Desconto& d, const Conta& ct, Dia dt, int parcela, bool estorno, int nlancAnula,
                          int& nlanc);
     std::map<std::pair<int, int>, std::vector<int>> nlancDesconto_; // (pkemp, parcela) -> NLANC of its discounts
-    std::map<int, int> cheqordPagamento_;                          // ORDPG -> first cheque
     std::int64_t suprimento_[13] = {};
 };
 
@@ -289,6 +307,18 @@ void Escritor::abertura() {
         diario_.linha("1231102010000000000", pct(bens, 10), 0, ++g);
         diario_.linha("1232101010000000000", bens - pct(bens, 40), 0, ++g);
         ativo += bens;
+        // Financial balances owed to or by someone, each with its source and creditor: advances
+        // to servants still to be accounted for, and December's retentions still to be paid over.
+        if (ug == 1)
+            for (int k = 0; k < 2; ++k) {
+                const std::int64_t v = 185000 + 97500 * k;
+                diario_.linha(kAdiantPessoal, v, 0, ++g,
+                              Diario::Info{"", "", "000", &m_.pessoas[static_cast<std::size_t>(m_.servidores[static_cast<std::size_t>(3 + 5 * k)])]});
+                ativo += v;
+            }
+        const std::int64_t consignado = ug == 1 ? 1236540 : 184320;
+        diario_.linha(kConsig, 0, consignado, ++g, Diario::Info{"", "", "094", &m_.pessoa(m_.inss)});
+        passivo += consignado;
         std::int64_t rpp = 0, rpnp = 0;
         for (const auto& e : m_.empenhos)
             if (e.tipo == TipoEmpenho::Resto && e.empresa == ug) (e.liquidacoes.empty() ? rpnp : rpp) += e.valor;
@@ -337,17 +367,40 @@ void Escritor::orcamento() {
         if (fr.extra || fr.previsto == 0) continue;
         diario_.inicia(fr.empresa, d, 9, "1.R.001", "PRV:" + std::to_string(fr.ficha), "Previsão inicial da receita – " + fr.nome,
                        {"", fr.codre, fr.vincodigo, nullptr});
-        if (fr.deduz) diario_.par(kAReal, kPrevisao, fr.previsto);
+        // Deductions reduce the forecast on an account of their own.
+        if (fr.deduz) diario_.par(kAReal, kPrevisaoDeducao, fr.previsto);
         else diario_.par(kPrevisao, kAReal, fr.previsto);
+        diario_.fecha();
+        // The collection schedule of the year (its twelve months), net of the deductions.
+        diario_.inicia(fr.empresa, d, 9, "1.R.005", "COT:" + std::to_string(fr.ficha),
+                       "Cronograma de arrecadação – " + fr.nome, {"", fr.codre, fr.vincodigo, nullptr});
+        diario_.par(kCotas, kCotasAReal, fr.deduz ? -fr.previsto : fr.previsto);
         diario_.fecha();
     }
     for (const auto& f : m_.fichas) {
-        if (f.extra || f.dotacaoInicial == 0) continue;
-        diario_.inicia(f.empresa, d, 9, "1.R.002", "DOT:" + std::to_string(f.ficha), "Fixação da despesa – ficha " + std::to_string(f.ficha),
-                       {f.catec(), "", f.vincodigo, nullptr});
-        diario_.par(kDotacao, kDisponivel, f.dotacaoInicial);
-        diario_.fecha();
+        if (f.extra) continue;
+        if (f.dotacaoInicial != 0) {
+            diario_.inicia(f.empresa, d, 9, "1.R.002", "DOT:" + std::to_string(f.ficha),
+                           "Fixação da despesa – ficha " + std::to_string(f.ficha), {f.catec(), "", f.vincodigo, nullptr});
+            diario_.par(kDotacao, kDisponivel, f.dotacaoInicial);
+            diario_.fecha();
+        }
+        // The disbursement schedule, kept on the final allocation as the register keeps it.
+        if (f.dotacaoFinal != 0) {
+            diario_.inicia(f.empresa, d, 9, "1.R.006", "CRO:" + std::to_string(f.ficha),
+                           "Cronograma de desembolso – ficha " + std::to_string(f.ficha), {f.catec(), "", f.vincodigo, nullptr});
+            diario_.par(kDesembolso, kDesembolsoAExec, f.dotacaoFinal);
+            diario_.fecha();
+        }
     }
+}
+
+void Escritor::reestimar(const AlteracaoPrevisao& a) {
+    const FichaReceita& fr = m_.receita(a.ficha);
+    diario_.inicia(fr.empresa, a.data, 9, "1.R.004", "RES:" + std::to_string(a.nlanc), "Reestimativa da receita – " + fr.nome,
+                   {"", fr.codre, fr.vincodigo, nullptr});
+    diario_.par(kReestimativa, kAReal, a.valor);
+    diario_.fecha();
 }
 
 void Escritor::decretar(const Decreto& d) {
@@ -395,7 +448,7 @@ void Escritor::empenhar(Empenho& e) {
         c_.tabela("TRANSFENTIDADE", "TRANSFENTIDADE, ENTIDADEORIGEM, ENTIDADEDESTINO, DTLAN, VALOR, CHEQUE, TIPODOCFINAN")(
             {e.transfentidade, 1, 2, data(e.data), reais(e.valor), "DUODECIMO " + mes2(mesDe(e.data)), 5});
     if (e.tipo == TipoEmpenho::Resto || f.extra) return;
-    diario_.inicia(e.empresa, e.data, 5, "3.R.004", "EMP:" + std::to_string(e.pkemp), e.produ.substr(0, 500),
+    diario_.inicia(e.empresa, e.data, 5, "2.R.001", "EMP:" + std::to_string(e.pkemp), e.produ.substr(0, 500),
                    {catec, "", f.vincodigo, &m_.pessoa(e.credor)});
     diario_.par(kDisponivel, kALiquidar, e.valor);
     diario_.par(kDDR, kDDREmp, e.valor);
@@ -410,7 +463,7 @@ void Escritor::anular(Empenho& e) {
         {e.pkempAnulacao, e.pkemp, e.ficha, e.nempg, data(e.dataAnulacao), data(e.dataAnulacao), reais(-e.anulado), "AN",
          f.categoria, f.grupo, f.modalidade, f.elemento, e.desdobro, f.catec(), e.credor, "01", f.vincodigo,
          "Anulação do saldo não utilizado do empenho " + std::to_string(e.nempg), "N"});
-    diario_.inicia(e.empresa, e.dataAnulacao, 8, "3.R.009", "ANU:" + std::to_string(e.pkempAnulacao),
+    diario_.inicia(e.empresa, e.dataAnulacao, 8, "2.R.002", "ANU:" + std::to_string(e.pkempAnulacao),
                    "Anulação parcial do empenho " + std::to_string(e.nempg), {f.catec(), "", f.vincodigo, &m_.pessoa(e.credor)});
     diario_.par(kALiquidar, kDisponivel, e.anulado);
     diario_.par(kDDREmp, kDDR, e.anulado);
@@ -550,15 +603,11 @@ void Escritor::pagar(Empenho& e, Liquidacao& l, Pagamento& p, bool estorno) {
          estorno ? "Estorno do pagamento: dados bancários do credor incorretos" : e.produ.substr(0, 300)});
     for (const auto& x : p.descontos)
         c_.tabela("DESCSUB", "PKEMP, NUMSUB, FICHA, COMP, VALOR")({e.pkemp, parcela, x.fichaRec, "S", reais(sinal * x.valor)});
-    int ordpg;
-    if (!estorno) {
-        ordpg = ++ordpg_;
-        c_.tabela("ORDPAG", "ORDPG, EMPRESA, CODIF, DTLAN, VALOR")({ordpg, e.empresa, e.credor, data(d), reais(p.bruto)});
-        c_.tabela("SUBORD", "ORDPG, PKEMP, NUMSUB, VALOR")({ordpg, e.pkemp, parcela, reais(p.bruto)});
-        cheqordPagamento_[e.pkemp * 1000 + p.parcela] = ordpg;
-    } else {
-        ordpg = cheqordPagamento_[e.pkemp * 1000 + p.parcela];
-    }
+    // A reversal is an order of its own on the reversing instalment, so that its cheques lead to
+    // the instalment (and its negative discounts) that reverses the payment.
+    const int ordpg = ++ordpg_;
+    c_.tabela("ORDPAG", "ORDPG, EMPRESA, CODIF, DTLAN, VALOR")({ordpg, e.empresa, e.credor, data(d), reais(sinal * p.bruto)});
+    c_.tabela("SUBORD", "ORDPG, PKEMP, NUMSUB, VALOR")({ordpg, e.pkemp, parcela, reais(sinal * p.bruto)});
     const int tipodoc = p.caixa ? 10 : e.tipo == TipoEmpenho::Repasse ? 5 : std::array<int, 5>{5, 5, 11, 2, 1}[static_cast<std::size_t>(e.pkemp % 5)];
     auto& cheq = c_.tabela("CHEQORD", "CHEQORD, ORDPG, CONTA, DTLAN, VALOR, CHEQN, TIPODOCFINAN, DESFOR_BANCO, DESFOR_AGENCIA, "
                                       "DESFOR_CONTA, DTIMP, COMP, CONTA_DESTINO");
@@ -755,6 +804,8 @@ void Escritor::tudo(const std::function<void(const std::string&)>& passo) {
     for (int i = 0; i < static_cast<int>(m_.arrecadacao.size()); ++i) ev.push_back({m_.arrecadacao[static_cast<std::size_t>(i)].data, Arrecadar, i, 0, 0});
     for (int i = 0; i < static_cast<int>(m_.decretos.size()); ++i) ev.push_back({m_.decretos[static_cast<std::size_t>(i)].data, Decretar, i, 0, 0});
     for (int mes = 1; mes <= 12; ++mes) ev.push_back({ultimoDia(m_.ano, mes), FimDeMes, mes, 0, 0});
+    alteracoes_ = alteracoesDaPrevisao(m_);
+    for (int i = 0; i < static_cast<int>(alteracoes_.size()); ++i) ev.push_back({alteracoes_[static_cast<std::size_t>(i)].data, Reestimar, i, 0, 0});
     std::stable_sort(ev.begin(), ev.end(), [](const Evento& a, const Evento& b) {
         return a.data != b.data ? a.data < b.data : a.tipo < b.tipo;
     });
@@ -780,6 +831,7 @@ void Escritor::tudo(const std::function<void(const std::string&)>& passo) {
         case Decretar: decretar(m_.decretos[static_cast<std::size_t>(x.a)]); break;
         case Arrecadar: arrecadar(x.a); break;
         case FimDeMes: fimDeMes(x.a); break;
+        case Reestimar: reestimar(alteracoes_[static_cast<std::size_t>(x.a)]); break;
         default: {
             Empenho& e = m_.empenhos[static_cast<std::size_t>(x.a)];
             if (x.tipo == Empenhar) empenhar(e);

@@ -3,6 +3,7 @@
 // expense allocations, budget changes by decree, disbursement schedules and the bank and cash
 // accounts.
 #include "testdb/DemoGerador.h"
+#include "testdb/DemoPrevisao.h"
 
 #include <algorithm>
 #include <array>
@@ -203,7 +204,21 @@ Ficha novaFicha(Modelo& m, int empresa, const std::string& catec, const std::str
 
 std::string codloDe(const Unidade& u) { return u.poder + u.orgao + u.unidade; }
 
+// Deductions are kept with a negative forecast in the revenue registers; the model keeps their size.
+std::int64_t previstoNaFicha(const FichaReceita& fr) { return fr.deduz ? -fr.previsto : fr.previsto; }
+
 } // namespace
+
+std::vector<AlteracaoPrevisao> alteracoesDaPrevisao(const Modelo& m) {
+    std::vector<AlteracaoPrevisao> v;
+    int n = 0;
+    for (const auto& fr : m.receitas)
+        if (!fr.extra && !fr.deduz && fr.arrecadado > fr.previsto) {
+            ++n;
+            v.push_back({n, fr.ficha, dia(m.ano, 6 + n % 5, 15), fr.arrecadado - fr.previsto + 10000, 1 + n % 4});
+        }
+    return v;
+}
 
 void montarOrcamento(Modelo& m) {
     for (const auto& u : kUnidades) m.unidades.push_back({u.poder, u.orgao, u.unidade, u.nome, u.empresa, false});
@@ -570,18 +585,18 @@ void gravarPlanejamento(Modelo& m, Carga& c) {
     auto& extraTab = c.tabela("EXTRA", "EXTRA, NOME, CODIF");
     for (const auto& fr : m.receitas) {
         recdis({fr.ficha, fr.empresa, fr.codre, "01", fr.vincodigo, fr.extra ? db::Value() : db::Value("1" + fr.vincodigo),
-                reais(fr.extra ? 0 : fr.previsto), fr.extra ? "S" : "N", fr.extra ? db::Value("218801") : db::Value(),
+                reais(fr.extra ? 0 : previstoNaFicha(fr)), fr.extra ? "S" : "N", fr.extra ? db::Value("218801") : db::Value(),
                 fr.extra ? db::Value(fr.balcoTce) : db::Value("6211101010000000000"),
                 fr.extra ? db::Value(fr.extraCod) : db::Value()});
         if (fr.extra) {
             extraTab({fr.extraCod, fr.nome + (fr.empresa == 2 ? " – Câmara" : " – Prefeitura"), m.inss});
             continue;
         }
-        recorc({fr.ficha, fr.empresa, fr.codre, reais(fr.previsto)});
+        recorc({fr.ficha, fr.empresa, fr.codre, reais(previstoNaFicha(fr))});
         std::vector<db::Value> linha{fr.ficha, fr.empresa, fr.codre};
-        std::int64_t resto = fr.previsto;
+        std::int64_t resto = previstoNaFicha(fr);
         for (int mes = 1; mes <= 12; ++mes) {
-            const std::int64_t v = mes == 12 ? resto : fr.previsto / 12;
+            const std::int64_t v = mes == 12 ? resto : previstoNaFicha(fr) / 12;
             resto -= v;
             linha.push_back(reais(v));
         }
@@ -589,11 +604,7 @@ void gravarPlanejamento(Modelo& m, Carga& c) {
         if (fr.deduz) deducoes({fr.deduz, 1, "Dedução de 20% para a formação do FUNDEB", reais(fr.previsto)});
     }
     auto& recalp = c.tabela("RECALP", "NLANC, FICHA, DTLAN, VALOR, TIPO_TCE");
-    int nlancAlt = 0;
-    for (const auto& fr : m.receitas)
-        if (!fr.extra && !fr.deduz && fr.arrecadado > fr.previsto)
-            recalp({++nlancAlt, fr.ficha, data(dia(ano, 6 + nlancAlt % 5, 15)), reais(fr.arrecadado - fr.previsto + 10000),
-                    1 + nlancAlt % 4});
+    for (const auto& a : alteracoesDaPrevisao(m)) recalp({a.nlanc, a.ficha, data(a.data), reais(a.valor), a.tipoTce});
 
     // Expense allocations.
     auto& desdis = c.tabela("DESDIS", "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CFPRO, "

@@ -4,6 +4,7 @@
 #include "validation/VerificacoesConjunto.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <functional>
 #include <stdexcept>
@@ -43,7 +44,8 @@ bool TInconsistencia::rodar(const std::string& sigla) {
     VerificacoesConjunto v(msg, aguarde_);
     v.exercicio = exercicio;
     const bool abertura = mes == "00";
-    const std::string m = abertura ? "01" : mes;
+    // The month argument as the window passes it: "01" for the opening, else the quoted month.
+    const std::string m = abertura ? "01" : "'" + mes + "'";
     std::vector<std::function<bool()>> regras;
     const auto add = [&](std::function<bool()> f) { regras.push_back(std::move(f)); };
     if (sigla == "PLA") {
@@ -51,12 +53,21 @@ bool TInconsistencia::rodar(const std::string& sigla) {
         if (!abertura) {
             add([&] { return v.ProgramacaoFinanceira_MSG271(exercicio).empty(); });
             add([&] { return v.ConsolidacaoLOA_MSG(IDPESSOA); });
+            add([&] { return v.PrevisaoInicialReceita_MSG(IDPESSOA); });
+            add([&] { return v.PrevisaoAtualizadaReceita_MSG(IDPESSOA); });
             add([&] { return v.PrevisaoInicialDespesa_MSG(IDPESSOA); });
+            add([&] { return v.AlteracaoOrcamentaria_MSG(IDPESSOA, m, exercicio); });
+            add([&] { return v.ProgramacaoFinanceira_MSG(IDPESSOA, m); });
             add([&] { return v.LeiCreditoAdicionalSemLei_INCONS(m); });
         }
         if (TIPO == "1") {
+            add([&] { return v.MovimentoIndicador_INCONS(IDPESSOA, m, exercicio); });
+            add([&] { return v.MovimentoPrograma_MSG(IDPESSOA, m, exercicio); });
+            add([&] { return v.MovimentoAcao_MSG(IDPESSOA, m, exercicio); });
             if (abertura) {
+                add([&] { return v.MovimentoAcaoAno_INCONS(IDPESSOA, m, exercicio); });
                 add([&] { return v.MedidaEsperadaObjetivoMilenio_MSG5025(); });
+                add([&] { return v.ProgramaXIndicador_MSG_FECHAMENTO(IDPESSOA, m, exercicio); });
             } else {
                 add([&] { return v.MetasAnuaisLDO_MSG(); });
                 add([&] { return v.RenunciaReceitaLDO_MSG(); });
@@ -68,19 +79,28 @@ bool TInconsistencia::rodar(const std::string& sigla) {
             add([&] { return v.LeiAto_MSG(exercicio); });
             add([&] { return v.CadastroSecretario_MSG(); });
         }
+    } else if (sigla == "LIC") {
+        add([&] { return v.VencedorLicitacao_INCON(IDPESSOA, m, exercicio); });
     } else if (sigla == "PAT") {
+        const auto ano = std::atoi(exercicio.c_str());
+        if (ano > 2013) add([&] { return v.SaldoAnteriorBem_INCONS(IDPESSOA, m); });
         add([&] { return v.Bem_MSGDETALHE(); });
     } else if (sigla == "CON") {
-        if (!abertura) {
+        if (abertura) {
+            add([&] { return v.MovimentoContabilMensal_INCONS(IDPESSOA, m, exercicio); });
+        } else {
             add([&] { return v.Convenio_INCONS(IDPESSOA, m, exercicio); });
             add([&] { return v.Empenho_MSG(IDPESSOA, m, exercicio); });
             add([&] { return v.DetalheEmpenho_INCONS(IDPESSOA, m, exercicio); });
+            add([&] { return v.Liquidacao_MSG(IDPESSOA, m, exercicio); });
+            add([&] { return v.EstornoLiquidacao_MSG(IDPESSOA, m, exercicio); });
             add([&] { return v.Pagamento_MSG(IDPESSOA, m, exercicio); });
         }
+    } else if (sigla == "OBR") {
+        add([&] { return v.ResponsabilidadeTecnica_MSG(IDPESSOA, m, exercicio); });
     } else if (sigla == "TES") {
         add([&] { return v.ContaBancaria_MSG(); });
     }
-    // LIC and OBR: their set rules are not written yet; the module still saves an empty log.
     bool achou = false;
     for (auto& r : regras) {
         dm_._ProcessarMensagens();

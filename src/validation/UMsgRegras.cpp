@@ -14,10 +14,19 @@ namespace {
 
 const std::string CR = "\r";
 
+// Trims what a blank-trimming routine removes: spaces and control characters.
 std::string aparar(const std::string& s) {
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+    const auto branco = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    const auto a = std::find_if_not(s.begin(), s.end(), branco);
+    const auto b = std::find_if_not(s.rbegin(), s.rend(), branco).base();
+    return a < b ? std::string(a, b) : std::string();
+}
+
+// Characters of a UTF-8 text (a document with an accented letter is not longer for it).
+std::size_t caracteres(const std::string& s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 // An integer read from a text; nothing for an empty or non-numeric text, which then belongs to
@@ -143,9 +152,9 @@ bool RegrasTMSG::PessoaAM_MSG(const LinhaRegra& r) {
     if (aparar(doc).empty())
         achou |= log(A, "CPF/CNPJ não informado.", r, "MÓDULO VORAL - CADASTRO PESSOAAM\r (NOME: " + nome + ")");
     if (doc.empty()) return ausentes(A, r) || achou;
-    if (tipo == "3" && (doc.size() != 14 || !shell::cgc(doc)))
+    if (tipo == "3" && (caracteres(doc) != 14 || !shell::cgc(doc)))
         achou |= log(A, "CNPJ Inválido.", r, "MÓDULO VORAL - CADASTRO PESSOAAM\r (CNPJ Nº: " + doc + " NOME: " + nome + ")");
-    else if (tipo == "2" && (doc.size() != 11 || !shell::cpf(doc)))
+    else if (tipo == "2" && (caracteres(doc) != 11 || !shell::cpf(doc)))
         achou |= log(A, "CPF Inválido.", r, "MÓDULO VORAL - CADASTRO PESSOAAM\r (CPF Nº: " + doc + " NOME: " + nome + ")");
     if (aparar(nome).empty())
         achou |= log(A, "Nome não informado.", r, "MÓDULO VORAL - CADASTRO PESSOAAM\r (CPF/CNPJ Nº: " + doc + ")");
@@ -153,7 +162,7 @@ bool RegrasTMSG::PessoaAM_MSG(const LinhaRegra& r) {
     if (vazio(r, "ENDERECO")) achou |= log(A, "Endereço não informado.", r, adv);
     if (vazio(r, "CEP")) achou |= log(A, "CEP não informado.", r, adv);
     if (vazio(r, "UF")) achou |= log(A, "UF não informado.", r, adv);
-    if (aparar(r.texto("IBGE")).size() < 7) achou |= log(A, "IBGE não informado corretamente.", r, adv);
+    if (caracteres(aparar(r.texto("IBGE"))) < 7) achou |= log(A, "IBGE não informado corretamente.", r, adv);
     if (aparar(tipo).empty()) achou |= log(A, "Tipo de Documento não informado.", r, adv);
     return ausentes(A, r) || achou;
 }
@@ -682,6 +691,16 @@ bool RegrasTMSG::ResponsavelContaBancaria_MSG(const LinhaRegra& r) {
     return ausentes(A, r) || achou;
 }
 
+bool RegrasTMSG::BaixaResponsavelContaBancaria_MSG(const LinhaRegra& r) {
+    const std::string A = "BaixaResponsavelContaBancaria";
+    bool achou = false;
+    const std::string adv = "MÓDULO VORAL - CADASTRO DE ENTIDADES \r (ENTIDADE Nº " + r.texto("EMPRESA") + ")";
+    if (vazio(r, "DTFIM")) achou |= log(A, "Data final do mandato do Tesoureiro não informada.", r, adv);
+    if (vazio(r, "DTINI")) achou |= log(A, "Data de início de mandato do Tesoureiro não informada.", r, adv);
+    if (vazio(r, "CPF")) achou |= log(A, "CPF do Tesoureiro não informado.", r, adv);
+    return ausentes(A, r) || achou;
+}
+
 bool RegrasTMSG::Conciliacao_MSG(const LinhaRegra& r) {
     const std::string A = "Conciliacao";
     bool achou = false;
@@ -817,6 +836,60 @@ bool RegrasTMSG::Acompanhamento_MSG(const LinhaRegra& r) {
 }
 
 // ---- Patrimônio and vehicles ---------------------------------------------------------------
+
+bool RegrasTMSG::Bem_MSG(const LinhaRegra& r, const std::string& categoria) {
+    const std::string A = "Bem";
+    const std::string natureza = r.texto("TIPO_NATUR"), detalhe = r.texto("TIPO_DETALHE"), utilizacao = r.texto("TIPO_UTIL");
+    // The four codes as the table holds them; one that is not a number is in no row of it.
+    const auto nat = inteiro(natureza), det = inteiro(detalhe), uti = inteiro(utilizacao);
+    bool existe = false;
+    std::string problemaTabela;
+    if (nat && det && uti) {
+        try {
+            const db::Dataset& tabela = msg_.DM_TCE().CdsAgrupamentoBem_XML();
+            // The category as the table keeps it: text, or a number (nothing when it is not one).
+            const db::FieldType tipoCategoria = tabela.fieldDef("idTipoCategoriaBem").type;
+            const auto categoriaNumero = inteiro(categoria);
+            db::Value cat;
+            if (tipoCategoria == db::FieldType::String || tipoCategoria == db::FieldType::WideString)
+                cat = db::Value(aparar(categoria));
+            else if (categoriaNumero)
+                cat = db::Value(static_cast<std::int64_t>(*categoriaNumero));
+            if (!cat.isNull()) {
+                const db::Value achado =
+                    tabela.lookup("idTipoNaturezaBem;idTipoCategoriaBem;idTipoDetalhamentoBem;idTipoUtilizacaoBem",
+                                  {static_cast<std::int64_t>(*nat), cat, static_cast<std::int64_t>(*det),
+                                   static_cast<std::int64_t>(*uti)},
+                                  "idTipoNaturezaBem");
+                existe = !achado.isNull();
+            }
+        } catch (const std::exception& e) {
+            problemaTabela = e.what();
+        }
+    }
+    if (!problemaTabela.empty()) {
+        log(A, "A tabela padrão TipoAgrupamentoBem do TCE (PR_TipoAgrupamentoBem.XML) não pôde ser consultada: " + problemaTabela,
+            r, "MÓDULO VORAL - TABELAS DO TCE: atualize o arquivo PR_TipoAgrupamentoBem.XML da pasta TABDEF.");
+        return true;
+    }
+    if (existe) return ausentes(A, r);
+    const std::string n = std::to_string(r.numero());
+    log(A,
+        "A combinação entre (idTipoNaturezaBem, idTipoCategoriaBem, idTipoDetalhamentoBem e idTipoUtilizacaoBem) \rdeclarada "
+        "na linha " +
+            n + " da tabela (Bem) não pode ser diferente das possibilidades existentes " + CR + "na tabela (TipoAgrupamentoBem)." +
+            CR + "Conta Contábil Nº " + r.texto("CONTA_PCASP") + CR + "Tipo da Natureza Nº " + natureza + CR +
+            "Tipo da Categoria Nº " + categoria + CR + "Tipo do Detalhamento Nº " + detalhe + CR + "Tipo de Utilização Nº " +
+            utilizacao,
+        r,
+        "\r(CHAPA Nº " + r.texto("CHAPA_PAT") + ")" + CR + "AS POSSÍVEIS SOLUÇÕES SÃO: " + CR +
+            " 1 - VERIFIQUE NO VORAL, TIPO DE BEM SE O CÓDIGO DO TIPO DO TCE INFORMADO ESTÁ CORRETO." + CR + CR +
+            " 2 - VERIFIQUE SE É NECESSÁRIO CRIAR MAIS OPÇÕES DE TIPO DE BEM NO KOVA PARA " + CR +
+            "     VINCULAR O TIPO DE DETALHAMENTO DO TCE E INFORMAR O NOVO TIPO NO CADASTRO DO BEM." + CR + CR +
+            " 3 - VERIFIQUE NO MÓDULO PATRIMÔNIO, CADASTRO DE BENS SE O NÚMERO DA CONTA CONTÁBIL INFORMADO ESTÁ CORRETO.");
+    ausentes(A, r);
+    return true;
+}
 
 bool RegrasTMSG::VeiculoEquipamento_MSG(const LinhaRegra& r) {
     const std::string A = "VeiculoEquipamento";

@@ -155,6 +155,7 @@ public:
     // Tesouraria
     bool ContaBancariaCredor_MSG(const LinhaRegra& r);
     bool ResponsavelContaBancaria_MSG(const LinhaRegra& r);
+    bool BaixaResponsavelContaBancaria_MSG(const LinhaRegra& r);
     bool Conciliacao_MSG(const LinhaRegra& r);
     bool RegularizacaoMovimentoDiarioContaBancaria_MSG(const LinhaRegra& r, const std::string& tipoEntidade);
 
@@ -171,6 +172,10 @@ public:
     bool Acompanhamento_MSG(const LinhaRegra& r);
 
     // Patrimônio and vehicles
+    // The asset's grouping (TIPO_NATUR, `categoria`, TIPO_DETALHE, TIPO_UTIL) must be a row of
+    // the court's table TipoAgrupamentoBem (TDM_TCE::CdsAgrupamentoBem_XML). Codes that are not
+    // numbers, and a table that cannot be read, are findings.
+    bool Bem_MSG(const LinhaRegra& r, const std::string& categoria);
     bool VeiculoEquipamento_MSG(const LinhaRegra& r);
     bool HodometroHorimetro_MSG(const LinhaRegra& r);
 

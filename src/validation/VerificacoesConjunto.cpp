@@ -1,3 +1,6 @@
+// The set rules: the shared machinery (progress, ledger totals, comparisons) and the budget
+// rules of the Planejamento module and the Cadastrais rules. The movement rules of the plan,
+// the Contábil rules and those of the other modules live in the sibling files.
 #include "validation/VerificacoesConjunto.h"
 
 #include "db/DataPacket.h"
@@ -5,35 +8,14 @@
 #include "shell/BaseDados.h"
 #include "shell/Caminhos.h"
 #include "validation/UMsgRegras.h"
+#include "validation/VerificacoesComum.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <set>
-#include <stdexcept>
 
 namespace voral::validation {
 
-namespace {
-
-const std::string CR = "\r";
-const char* kTitulo = "Aguarde: Verificando Inconsistências.";
-
-std::string aparar(const std::string& s) {
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-// Texts that come from outside (the court code) reach SQL as parameters; the year must be
-// four digits, since it is written into the query text.
-std::string anoSql(const std::string& ano) {
-    if (ano.size() != 4 || !std::all_of(ano.begin(), ano.end(), [](unsigned char c) { return std::isdigit(c); }))
-        throw std::invalid_argument("Ano de exercício inválido: \"" + ano + "\".");
-    return ano;
-}
-
-} // namespace
+using namespace conjunto;
 
 std::string MesSql(const std::string& mes) {
     std::string m = mes;
@@ -41,6 +23,17 @@ std::string MesSql(const std::string& mes) {
     if (m.size() != 2 || !std::isdigit(static_cast<unsigned char>(m[0])) || !std::isdigit(static_cast<unsigned char>(m[1])))
         throw std::invalid_argument("Mês inválido: \"" + mes + "\".");
     return m;
+}
+
+std::string TextoMoeda(const db::Decimal& valor) {
+    std::string t = valor.rescaled(4).toString(); // "-1234.5000"
+    const auto ponto = t.find('.');
+    if (ponto != std::string::npos) {
+        while (t.back() == '0') t.pop_back();
+        if (t.back() == '.') t.pop_back();
+        else t[ponto] = ',';
+    }
+    return t == "-0" ? "0" : t;
 }
 
 VerificacoesConjunto::VerificacoesConjunto(TMSG& msg, shell::Aguarde aguarde) : msg_(msg), aguarde_(std::move(aguarde)) {
@@ -51,55 +44,74 @@ void VerificacoesConjunto::aguarde(const std::string& op, const std::string& m, 
     if (aguarde_) aguarde_(op, m, total, kTitulo);
 }
 
+void VerificacoesConjunto::aguardeTitulo(const std::string& op, const std::string& m, long total, const std::string& titulo) {
+    if (aguarde_) aguarde_(op, m, total, titulo);
+}
+
 db::Dataset VerificacoesConjunto::abrir(const std::string& sql, const std::vector<db::Value>& params) {
     return db::openDataset(msg_.DM_TCE().DM().Conexao(), sql, params);
 }
 
-db::Decimal VerificacoesConjunto::TotalDiario(const std::string& idpessoa, const std::string& prefixo, bool cMenosD,
-                                              const std::string& mes, const std::string& extra) {
+db::Decimal VerificacoesConjunto::soma(const std::string& sql, const std::vector<db::Value>& params) {
+    db::Dataset ds = abrir(sql, params);
+    ds.first();
+    if (ds.eof()) return db::Decimal();
+    return ds.value(0).asDecimal(); // a sum over no rows counts as 0 (null reads as 0)
+}
+
+db::Decimal VerificacoesConjunto::TotalDiario(const std::string& idpessoa, const std::vector<std::string>& prefixos,
+                                              bool cMenosD, const std::string& mes, const std::string& extra) {
     const std::string valor = cMenosD ? "CAST(SUM(C.CREDI) AS NUMERIC(14,2)) - CAST(SUM(C.DEBIT) AS NUMERIC(14,2))"
                                       : "CAST(SUM(C.DEBIT) AS NUMERIC(14,2)) - CAST(SUM(C.CREDI) AS NUMERIC(14,2))";
+    std::string contas;
+    std::vector<db::Value> params{idpessoa};
+    for (const auto& p : prefixos) {
+        contas += (contas.empty() ? "" : " OR ") + std::string("C.BALCO STARTING WITH ?");
+        params.emplace_back(p);
+    }
     std::string sql = "SELECT " + valor +
                       " AS TOTAL FROM CONDIA_TCE C INNER JOIN TABEMPRESA T ON T.EMPRESA = C.UG "
                       "WHERE T.CODAUDESP = ? AND EXTRACT(YEAR FROM C.DATAE) = " +
-                      anoSql(exercicio) +
-                      " AND C.BALCO IS NOT NULL AND C.BALCO STARTING WITH ? "
-                      "AND C.IE NOT IN (0, 1, 31, 32, 33, 34)";
+                      anoSql(exercicio) + " AND C.BALCO IS NOT NULL AND (" + contas +
+                      ") AND C.IE NOT IN (0, 1, 31, 32, 33, 34)";
     if (!mes.empty()) sql += " AND EXTRACT(MONTH FROM C.DATAE) = " + std::to_string(std::stoi(MesSql(mes)));
     sql += extra;
-    db::Dataset ds = abrir(sql, {idpessoa, prefixo});
-    ds.first();
-    return ds.eof() ? db::Decimal() : ds.field("TOTAL").asDecimal(); // a sum over no rows counts as 0
+    return soma(sql, params);
 }
 
-bool VerificacoesConjunto::comparar(const db::Decimal& modulo, const db::Decimal& diario, const std::string& arquivo,
-                                    const std::string& abertura, const std::string& conta, const std::string& contaConselho,
-                                    const std::string& passo2, const std::string& depoisDoModulo, const std::string& sufixo) {
-    aguarde("INC", "", 0);
+bool VerificacoesConjunto::comparar(const db::Decimal& modulo, const db::Decimal& diario, const Comparacao& c) {
+    aguarde("INC");
     if (modulo.rescaled(4) == diario.rescaled(4)) return false;
-    msg_.Log(arquivo,
-             abertura + FormatarValor(db::Value(modulo)) + depoisDoModulo + CR + conta + CR + " com o valor " +
-                 FormatarValor(db::Value(diario)) + " contabilizado no módulo Diário." + sufixo,
+    msg_.Log(c.arquivo,
+             c.abertura + FormatarValor(db::Value(modulo)) + c.depoisDoModulo + CR + c.conta + CR + c.antesDoDiario +
+                 FormatarValor(db::Value(diario)) + " contabilizado no módulo Diário." + c.sufixo,
              1,
-             " 1 - Verifique os valores informados de Débito e Crédito para a conta iniciada com " + contaConselho +
-                 " \r do módulo Diário Razão.\r 2 - Verifique " + passo2);
+             " 1 - Verifique os valores informados de Débito e Crédito para " + c.contasConselho +
+                 " \r do módulo Diário Razão.\r 2 - Verifique " + c.passo2);
     return true;
 }
 
-// ---- Planejamento --------------------------------------------------------------------------
+bool VerificacoesConjunto::semSequencia(const db::Dataset& ds, const std::string& arquivo, const std::string& movimento) {
+    if (!ds.isEmpty()) return false;
+    msg_.Log(arquivo, "Atualização de código sequencial para o arquivo não foi realizado.", 0,
+             "Execute o procedimento de atualização de sequência de códigos.\rMÓDULO VORAL - ATU. SEQUÊNCIAS - " + movimento);
+    return true;
+}
+
+// ---- Planejamento: the budget against the ledger -------------------------------------------
 
 bool VerificacoesConjunto::FonteReceita_MSG() {
     db::Dataset ds = abrir("SELECT DISTINCT A.vingrupo||'-'||A.VINCODIGO AS \"VINCODIGO\", A.VINCODIGO_TCE2 FROM VINCODIGO A ");
     db::Dataset fontes = abrir("SELECT CODIGO FROM PR_ASSOCIAFONTES");
     std::set<std::string> codigos;
     for (fontes.first(); !fontes.eof(); fontes.next()) codigos.insert(aparar(fontes.field("CODIGO").asString()));
-    aguarde("CRIAR", "Fonte de Receita.", 0);
+    aguarde("CRIAR", "Fonte de Receita.");
     aguarde("TOTAL", "", ds.recordCount());
     bool achou = false;
     for (ds.first(); !ds.eof(); ds.next()) {
-        aguarde("INC", "", 0);
+        aguarde("INC");
         const std::string tce2 = ds.field("VINCODIGO_TCE2").asString();
-        const std::string adv = "MÓDULO VORAL - FONTES \r(CÓDIGO DE APLICAÇÃO Nº " + ds.field("VINCODIGO").asString() + ")";
+        const std::string adv = "MÓDULO VORAL - FONTES \r(CÓDIGO DE APLICAÇÃO Nº " + texto(ds, "VINCODIGO") + ")";
         if (tce2.empty()) {
             msg_.Log("FonteReceita", "Existe(m) código(s) de aplicação não relacionado com a fonte do TCE.\rO arquivo não pode ser gerado...",
                      ds.recNo(), adv);
@@ -112,7 +124,7 @@ bool VerificacoesConjunto::FonteReceita_MSG() {
             achou = true;
         }
     }
-    aguarde("DESTRUIR", "", 0);
+    aguarde("DESTRUIR");
     return achou;
 }
 
@@ -130,69 +142,223 @@ std::string VerificacoesConjunto::ProgramacaoFinanceira_MSG271(const std::string
     return codigo;
 }
 
+namespace {
+
+const char* kPasso5144 = "os valores da Previsão Inicial de Receita informado nas fichas do Módulo Contas. ";
+
+// Revenue allocations of the entity (not extra-budgetary), by the first character of the
+// revenue's origin code.
+std::string receitasDaEntidade(const std::string& coluna, const std::string& condicaoOrigem) {
+    return "SELECT COALESCE(SUM(" + coluna +
+           "), 0) AS TOTAL FROM RECDIS R INNER JOIN RECTAB B ON B.CODRE = R.CODRE INNER JOIN TABEMPRESA T ON T.EMPRESA = "
+           "R.EMPRESA WHERE T.CODAUDESP = ? AND R.EXTRA = 'N' AND SUBSTRING(B.CODRE_ORIGEM FROM 1 FOR 1) " +
+           condicaoOrigem;
+}
+
+} // namespace
+
 bool VerificacoesConjunto::ConsolidacaoLOA_MSG(const std::string& idpessoa) {
-    aguarde("CRIAR", "Consolidação LOA.", 0);
+    aguarde("CRIAR", "Consolidação LOA.");
     aguarde("TOTAL", "", 1);
-    db::Dataset ds = abrir("SELECT COALESCE(SUM(R.TOTOR), 0) AS TOTAL FROM RECORC R INNER JOIN RECTAB B ON B.CODRE = R.CODRE "
-                           "INNER JOIN TABEMPRESA T ON T.EMPRESA = R.EMPRESA WHERE T.CODAUDESP = ?",
-                           {idpessoa});
-    ds.first();
-    const bool a = comparar(ds.field("TOTAL").asDecimal(), TotalDiario(idpessoa, "5211", false, "01"), "ConsolidacaoLOA",
-                            "REGRA 5144: A soma informada a Título da Previsão Inicial de Receita Orçamentária \r com o valor ",
-                            " do total de (Débitos - Créditos) da conta 5.2.1.1 (PREVISÃO INICIAL DA RECEITA) ", "5.2.1.1",
-                            "os valores da Previsão Inicial de Receita informado nas fichas do Módulo Contas. ");
-    aguarde("DESTRUIR", "", 0);
+    const db::Decimal modulo = soma("SELECT COALESCE(SUM(R.TOTOR), 0) AS TOTAL FROM RECORC R INNER JOIN RECTAB B ON B.CODRE = "
+                                    "R.CODRE INNER JOIN TABEMPRESA T ON T.EMPRESA = R.EMPRESA WHERE T.CODAUDESP = ?",
+                                    {idpessoa});
+    const bool a =
+        comparar(modulo, TotalDiario(idpessoa, "5211", false, "01"),
+                 {"ConsolidacaoLOA", "REGRA 5144: A soma informada a Título da Previsão Inicial de Receita Orçamentária \r com o valor ",
+                  " do total de (Débitos - Créditos) da conta 5.2.1.1 (PREVISÃO INICIAL DA RECEITA) ",
+                  "a conta iniciada com 5.2.1.1", kPasso5144});
+    aguarde("DESTRUIR");
     return a;
 }
 
-bool VerificacoesConjunto::PrevisaoInicialDespesa_MSG(const std::string& idpessoa) {
-    aguarde("CRIAR", "Previsão Inicial de Despesa.", 0);
-    aguarde("TOTAL", "", 1);
-    db::Dataset ds = abrir("SELECT COALESCE(SUM(D.DOTAC), 0) AS TOTAL FROM DESDIS D INNER JOIN TABEMPRESA T ON T.EMPRESA = "
-                           "D.EMPRESA WHERE T.CODAUDESP = ? AND D.EXTRA = 'N' AND D.DOTAC <> 0",
-                           {idpessoa});
-    ds.first();
-    const bool a = comparar(ds.field("TOTAL").asDecimal(), TotalDiario(idpessoa, "5221101", false, ""), "PrevisaoInicialReceita",
-                            "REGRA 5154: A soma da Previsão Inicial de Despesa \r com o valor ",
-                            " do total de (Débitos - Créditos) da conta 5.2.2.1.1.01 (CRÉDITO INICIAL - ORIGINÁRIO DO ORÇAMENTO) ",
-                            "5.2.2.1.1.01", "os valores da Previsão Inicial de Despesa informado nas fichas do Módulo Contas. ");
-    aguarde("DESTRUIR", "", 0);
-    return a;
-}
-
-bool VerificacoesConjunto::MedidaEsperadaObjetivoMilenio_MSG5025() {
-    aguarde("CRIAR", "Medida Esperada do Objetivo do Milênio.", 0);
-    aguarde("TOTAL", "", 1);
-    db::Dataset ds = abrir("SELECT DISTINCT A.objet_milenio AS \"COD\" FROM PPA_METAS A");
-    std::set<std::string> usados;
-    for (ds.first(); !ds.eof(); ds.next()) usados.insert(aparar(ds.field("COD").asString()));
-    bool achou = false;
-    for (int n = 1; n <= 8; ++n) {
-        if (usados.count(std::to_string(n))) continue;
-        msg_.Log("MedidaEsperadaObjetivoMilenio",
-                 "REGRA 5025: Objetivo do milênio Nº " + std::to_string(n) + " não foi cadastrado na Meta/Indicador do PPA", 0,
-                 "Informe o objetivo do milênio para o indicador do PPA.\rMÓDULO PPA - CADASTRO DE METAS/PROGRAMAS DO PPA");
-        achou = true;
-    }
-    aguarde("DESTRUIR", "", 0);
+bool VerificacoesConjunto::PrevisaoInicialReceita_MSG(const std::string& idpessoa) {
+    aguarde("CRIAR", "Previsão Inicial de Receita.");
+    aguarde("TOTAL", "", 2);
+    bool achou = comparar(soma(receitasDaEntidade("R.TOTOR", "<> '9'"), {idpessoa}), TotalDiario(idpessoa, "52111", false, "01"),
+                          {"PrevisaoInicialReceita", "REGRA 5149: A soma da Previsão Inicial de Receita Bruta \r com o valor ",
+                           " do total de (Débitos - Créditos) da conta 5.2.1.1.1 (PREVISÃO INICIAL DA RECEITA BRUTA) ",
+                           "a conta iniciada com 5.2.1.1.1", kPasso5144});
+    // Deductions are kept with a negative forecast: their opposite is the credit balance.
+    achou |= comparar(soma(receitasDaEntidade("R.TOTOR", "= '9'"), {idpessoa}).negated(),
+                      TotalDiario(idpessoa, "52112", true, "01"),
+                      {"PrevisaoInicialReceita", "REGRA 5150: A soma da Dedução de Previsão Inicial de Receita Bruta \r com o valor ",
+                       " do total de (Créditos - Débitos) da conta 5.2.1.1.2 (PREVISÃO INICIAL DA RECEITA - DEDUÇÕES) ",
+                       "a conta iniciada com 5.2.1.1.2", kPasso5144});
+    aguarde("DESTRUIR");
     return achou;
 }
 
-// Loads an annex file of the data folder; false when it does not exist.
-bool VerificacoesConjunto::anexoLdo(const std::string& nomeArquivo, db::Dataset& ds) {
+bool VerificacoesConjunto::PrevisaoAtualizadaReceita_MSG(const std::string& idpessoa) {
+    aguarde("CRIAR", "Previsão Atualizada de Receita.");
+    aguarde("TOTAL", "", 2);
+    const auto alteracoes = [&](const std::string& origem) {
+        return soma("SELECT COALESCE(SUM(A.VALOR), 0) AS TOTAL FROM RECALP A INNER JOIN RECDIS R ON R.FICHA = A.FICHA "
+                    "INNER JOIN RECTAB B ON B.CODRE = R.CODRE INNER JOIN TABEMPRESA T ON T.EMPRESA = R.EMPRESA "
+                    "WHERE EXTRACT(YEAR FROM A.DTLAN) = " +
+                        anoSql(exercicio) +
+                        " AND A.VALOR <> 0 AND T.CODAUDESP = ? AND R.EXTRA = 'N' AND SUBSTRING(B.CODRE_ORIGEM FROM 1 FOR 1) " +
+                        origem,
+                    {idpessoa});
+    };
+    const char* passo = "os valores da Alteração de Previsão de Receita no Módulo Contas. ";
+    bool achou = comparar(alteracoes("<> '9'"), TotalDiario(idpessoa, "5212101", false, ""),
+                          {"PrevisaoAtualizadaReceita",
+                           "REGRA 5152: O total acumulado da Reestimativa de Receita (Alteração de Previsão de Receita do "
+                           "KOVA), \r para receitas iniciadas diferente de 9, com o valor ",
+                           " do total de (Débitos - Créditos) da conta 5.2.1.2.1.01 (REESTIMATIVA DA RECEITA) ",
+                           "a conta iniciada com 5.2.1.2.1.01", passo});
+    // The inflation correction of deductions counts by its size.
+    achou |= comparar(alteracoes("= '9'").abs(), TotalDiario(idpessoa, "5212102", false, ""),
+                      {"PrevisaoInicialReceita",
+                       "REGRA 5153: O total acumulado da Correção Inflacionária de Reestimativa de Receita \r (Alteração de "
+                       "Previsão de Receita do KOVA), \r para receitas iniciadas com 9, com o valor ",
+                       " do total de (Débitos - Créditos) da conta 5.2.1.2.1.02 (CORREÇÃO INFLACIONÁRIA DA RECEITA) ",
+                       "a conta iniciada com 5.2.1.2.1.02", passo});
+    aguarde("DESTRUIR");
+    return achou;
+}
+
+bool VerificacoesConjunto::PrevisaoInicialDespesa_MSG(const std::string& idpessoa) {
+    aguarde("CRIAR", "Previsão Inicial de Despesa.");
+    aguarde("TOTAL", "", 1);
+    const db::Decimal modulo = soma("SELECT COALESCE(SUM(D.DOTAC), 0) AS TOTAL FROM DESDIS D INNER JOIN TABEMPRESA T ON "
+                                    "T.EMPRESA = D.EMPRESA WHERE T.CODAUDESP = ? AND D.EXTRA = 'N' AND D.DOTAC <> 0",
+                                    {idpessoa});
+    const bool a = comparar(modulo, TotalDiario(idpessoa, "5221101", false, ""),
+                            {"PrevisaoInicialReceita", "REGRA 5154: A soma da Previsão Inicial de Despesa \r com o valor ",
+                             " do total de (Débitos - Créditos) da conta 5.2.2.1.1.01 (CRÉDITO INICIAL - ORIGINÁRIO DO ORÇAMENTO) ",
+                             "a conta iniciada com 5.2.2.1.1.01",
+                             "os valores da Previsão Inicial de Despesa informado nas fichas do Módulo Contas. "});
+    aguarde("DESTRUIR");
+    return a;
+}
+
+bool VerificacoesConjunto::AlteracaoOrcamentaria_MSG(const std::string& idpessoa, const std::string& mes, const std::string& ano) {
+    aguarde("CRIAR", "Alteração Orçamentária.");
+    aguarde("TOTAL", "", 3);
+    const std::string m = std::to_string(std::stoi(MesSql(mes)));
+    const auto adicionais = [&](const std::string& condicao) {
+        return soma("SELECT COALESCE(SUM(A.VALOR), 0) AS TOTAL FROM DESALD A INNER JOIN DESDIS D ON D.FICHA = A.FICHA "
+                    "INNER JOIN CADDECRETO C ON C.DECRETO = A.DECRETO INNER JOIN TABPROJATIV P ON P.PROJATIV = D.PROJATIV "
+                    "INNER JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA WHERE T.CODAUDESP = ? AND A.VALOR > 0 "
+                    "AND EXTRACT(MONTH FROM C.DTLAN) = " +
+                        m + " AND EXTRACT(YEAR FROM C.DTLAN) = " + anoSql(ano) + condicao,
+                    {idpessoa});
+    };
+    const char* passo = "os valores de Suplementação no Módulo Contas. ";
+    const std::string sufixo = CR + " Mês: " + mes;
+    bool achou = comparar(adicionais(""), TotalDiario(idpessoa, "5221201", false, mes),
+                          {"AlteracaoOrcamentaria", "REGRA 5160: O total acumulado dos Créditos Adicionais \r com o valor ",
+                           " do total de (Débitos - Créditos) da conta 5.2.2.1.2.01 (CRÉDITO ADICIONAL SUPLEMENTAR) ",
+                           "a conta iniciada com 5.2.2.1.2.01", passo, " é diferente ", " com o valor ", sufixo});
+    achou |= comparar(adicionais(" AND D.DOTAC = 0 AND D.CREDITO = 'ES'"), TotalDiario(idpessoa, "5221202", false, mes),
+                      {"AlteracaoOrcamentaria", "REGRA 5161: O total acumulado dos Créditos Adicionais Especiais\r com o valor ",
+                       " do total de (Débitos - Créditos) da conta 5.2.2.1.2.02 (CRÉDITO ADICIONAL ESPECIAL) ",
+                       "a conta iniciada com 5.2.2.1.2.02", passo, " é diferente ", " com o valor ", sufixo});
+    achou |= comparar(adicionais(" AND D.DOTAC = 0 AND D.CREDITO = 'EX'"), TotalDiario(idpessoa, "5221203", false, mes),
+                      {"AlteracaoOrcamentaria",
+                       "REGRA 5162: O total acumulado dos Créditos Adicionais ExtraOrdinários\r com o valor ",
+                       " do total de (Débitos - Créditos) da conta 5.2.2.1.2.03 (CRÉDITO ADICIONAL EXTRAORDINÁRIO) ",
+                       "a conta iniciada com 5.2.2.1.2.03", passo, " é diferente ", " com o valor ", sufixo});
+    aguarde("DESTRUIR");
+    return achou;
+}
+
+bool VerificacoesConjunto::ProgramacaoFinanceira_MSG(const std::string& idpessoa, const std::string& mes) {
+    aguarde("CRIAR", "Programação Financeira.");
+    aguarde("TOTAL", "", 2);
+    const std::string doze =
+        "COALESCE(P.VJANEIRO,0) + COALESCE(P.VFEVEREIRO,0) + COALESCE(P.VMARCO,0) + COALESCE(P.VABRIL,0) + "
+        "COALESCE(P.VMAIO,0) + COALESCE(P.VJUNHO,0) + COALESCE(P.VJULHO,0) + COALESCE(P.VAGOSTO,0) + "
+        "COALESCE(P.VSETEMBRO,0) + COALESCE(P.VOUTUBRO,0) + COALESCE(P.VNOVEMBRO,0) + COALESCE(P.vdezembro,0)";
+    // The schedule rows of the entity's revenue codes. The allocations are an existence test:
+    // a code split into several allocations must not count its schedule more than once.
+    const db::Decimal receita = soma("SELECT COALESCE(SUM(" + doze +
+                                         "), 0) AS TOTAL FROM PREREC P INNER JOIN TABEMPRESA T ON T.EMPRESA = P.EMPRESA "
+                                         "WHERE T.CODAUDESP = ? AND EXISTS (SELECT 1 FROM RECDIS R WHERE R.CODRE = P.CODRE "
+                                         "AND R.EMPRESA = P.EMPRESA)",
+                                     {idpessoa});
+    bool achou = comparar(receita, TotalDiario(idpessoa, "7221101", false, mes),
+                          {"ProgramacaoFinanceira",
+                           "REGRA 5163: O total acumulado do Cronograma de Previsão de Arregadação do Módulo Orçamento \r com o "
+                           "valor ",
+                           " da conta 7.2.2.1.1.01 (COTAS DECORRENTE DO ORÇAMENTO - INICIAL) ", "a conta iniciada com 7.2.2.1.1.01",
+                           "os valores apresentados no formulário de Previsão de Arrecadação no Módulo Orçamento. ",
+                           " é diferente do total de (Débitos - Créditos) "});
+    const db::Decimal despesa = soma("SELECT COALESCE(SUM(" + doze +
+                                         "), 0) AS TOTAL FROM CRODES P INNER JOIN TABEMPRESA T ON T.EMPRESA = P.EMPRESA "
+                                         "WHERE T.CODAUDESP = ?",
+                                     {idpessoa});
+    achou |= comparar(despesa, TotalDiario(idpessoa, "7231101", false, mes),
+                      {"ProgramacaoFinanceira",
+                       "REGRA 5166: O total acumulado do Cronograma de Desembolso do Módulo Orçamento \r com o valor ",
+                       " da conta 7.2.3.1.1.01 (CRONOGRAMA DE DESEMBOLSO PREVISÃO INICIAL DA FIXAÇÃO DA DESPESA) ",
+                       "a conta iniciada com 7.2.3.1.1.01",
+                       "os valores apresentados no formulário de Cronograma de Desembolso do Módulo Orçamento. ",
+                       " é diferente do total de (Débitos - Créditos) "});
+    aguarde("DESTRUIR");
+    return achou;
+}
+
+bool VerificacoesConjunto::LeiCreditoAdicionalSemLei_INCONS(const std::string& mes) {
+    // The budget law of the year is the one decree law that needs no act of its own; read
+    // apart, so that a second budget-parameter row is a finding rather than a failed query.
+    db::Dataset param = abrir("SELECT LEI FROM PARAMORC");
+    if (param.recordCount() > 1) {
+        msg_.Log("LeiCreditoAdicional", "A tabela de parâmetros do orçamento (PARAMORC) possui mais de um registro.", 0,
+                 " MÓDULO CONTAS - PARÂMETROS DO ORÇAMENTO: mantenha um único registro com a Lei do Orçamento.");
+        return true;
+    }
+    param.first();
+    const db::Value leiOrcamento = param.eof() ? db::Value() : param.field("LEI");
+    const std::string sql =
+        "SELECT D.DECRETO, D.DECRETONUM, D.LEI FROM CADDECRETO D WHERE D.LEI <> ? "
+        "AND EXTRACT(MONTH FROM D.DTLAN) = " +
+        std::to_string(std::stoi(MesSql(mes))) + " AND EXTRACT(YEAR FROM D.DTLAN) = " + anoSql(exercicio) +
+        " AND NOT EXISTS (SELECT 1 FROM PR_LEIATO L WHERE L.KOVA_CODIGO = D.DECRETO AND L.TB = 'CADDECRETO' "
+        "AND L.TIPO_COD = 1 AND COALESCE(L.EXCLUIDO_SIMAM, 'N') = 'N') ORDER BY D.DECRETO";
+    db::Dataset ds = abrir(sql, {leiOrcamento});
+    bool achou = false;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        msg_.Log("LeiCreditoAdicional",
+                 "A Lei Nº " + aparar(texto(ds, "LEI")) + " do Decreto Nº " + aparar(texto(ds, "DECRETONUM")) +
+                     " não existe no Cadastro de Leis e Atos.",
+                 ds.recNo(), " MÓDULO VORAL - CADASTRO DE LEIS E ATOS (DECRETO Nº " + texto(ds, "DECRETO") + ")");
+        achou = true;
+    }
+    return achou;
+}
+
+// ---- Planning annex files -----------------------------------------------------------------
+
+bool VerificacoesConjunto::anexoLdo(const std::string& nomeArquivo, const std::string& arquivoLog, db::Dataset& ds,
+                                    bool& ilegivel) {
+    ilegivel = false;
     const std::string caminho = shell::CaminhoDB(msg_.DM_TCE().DM().Config(), "D") + nomeArquivo;
     if (!std::filesystem::exists(caminho)) return false;
-    db::loadDataPacket(ds, caminho);
-    return true;
+    std::string problema;
+    try {
+        db::loadDataPacket(ds, caminho);
+        if (!ds.hasField("COD")) problema = "não possui a coluna COD";
+    } catch (const std::exception& e) {
+        problema = std::string("não pôde ser lido (") + e.what() + ")";
+    }
+    if (problema.empty()) return true;
+    msg_.Log(arquivoLog, "O arquivo " + nomeArquivo + " dos anexos da LDO " + problema + ".", 0,
+             "MÓDULO PPA - DIGIT. ANEXOS DA LDO: grave novamente os anexos para recriar o arquivo " + nomeArquivo + ".");
+    ilegivel = true;
+    return false;
 }
 
 bool VerificacoesConjunto::MetasAnuaisLDO_MSG() {
     db::Dataset ds;
-    const bool existe = anexoLdo("LDOMETAS.XML", ds);
-    if (existe && ds.hasField("COD")) {
+    bool ilegivel = false;
+    if (anexoLdo("LDOMETAS.XML", "MetasAnuaisLDO", ds, ilegivel)) {
         ds.first();
         if (!ds.eof() && !aparar(ds.field("COD").asString()).empty()) return false;
     }
+    if (ilegivel) return true;
     msg_.Log("MetasAnuaisLDO", "REGRA 5136: Não foi informado as Metas Anuais da LDO.", 0,
              "MÓDULO PPA - DIGIT. ANEXOS DA LDO - ABA METAS FISCAIS");
     return true;
@@ -200,11 +366,12 @@ bool VerificacoesConjunto::MetasAnuaisLDO_MSG() {
 
 bool VerificacoesConjunto::ExpansaoDespesaContinuada_MSG() {
     db::Dataset ds;
-    const bool existe = anexoLdo("LDOMARGEM.XML", ds);
-    if (existe && ds.hasField("COD")) {
+    bool ilegivel = false;
+    if (anexoLdo("LDOMARGEM.XML", "ExpansaoDespesaContinuada", ds, ilegivel)) {
         ds.first();
         if (!ds.eof() && !aparar(ds.field("COD").asString()).empty()) return false;
     }
+    if (ilegivel) return true;
     msg_.Log("ExpansaoDespesaContinuada",
              "REGRA 5143: Não foi declarada nenhuma Margem de Expansão das \rDespesas Obrigatórias de Caráter Continuado.", 0,
              "MÓDULO PPA - DIGIT. ANEXOS DA LDO - ABA MARGEM");
@@ -213,15 +380,16 @@ bool VerificacoesConjunto::ExpansaoDespesaContinuada_MSG() {
 
 bool VerificacoesConjunto::RenunciaReceitaLDO_MSG() {
     db::Dataset ds;
-    if (!anexoLdo("LDORENUNCIA.XML", ds)) {
+    bool ilegivel = false;
+    if (!anexoLdo("LDORENUNCIA.XML", "RenunciaReceitaLDO", ds, ilegivel)) {
+        if (ilegivel) return true;
         // Without the file there is nothing to compare per type: one finding.
         msg_.Log("RenunciaReceitaLDO", "Não foi informado as Renúncias de Receitas da LDO.", 0,
                  "MÓDULO PPA - DIGIT. ANEXOS DA LDO - ABA RENÚNCIA RECEITA.");
         return true;
     }
     std::set<std::string> tipos;
-    if (ds.hasField("COD"))
-        for (ds.first(); !ds.eof(); ds.next()) tipos.insert(aparar(ds.field("COD").asString()));
+    for (ds.first(); !ds.eof(); ds.next()) tipos.insert(aparar(ds.field("COD").asString()));
     struct Tipo {
         const char* cod;
         const char* regra;
@@ -237,26 +405,6 @@ bool VerificacoesConjunto::RenunciaReceitaLDO_MSG() {
                  std::string(t.regra) + "Não foi informado as Renúncias de Receitas da LDO " + CR + "Tipo = " + t.cod +
                      " Descrição " + t.descricao,
                  0, "MÓDULO PPA - DIGIT. ANEXOS DA LDO - ABA RENÚNCIA RECEITA");
-        achou = true;
-    }
-    return achou;
-}
-
-bool VerificacoesConjunto::LeiCreditoAdicionalSemLei_INCONS(const std::string& mes) {
-    const std::string sql =
-        "SELECT D.DECRETO, D.DECRETONUM, D.LEI FROM CADDECRETO D WHERE D.LEI <> (SELECT LEI FROM PARAMORC) "
-        "AND EXTRACT(MONTH FROM D.DTLAN) = " +
-        std::to_string(std::stoi(MesSql(mes))) + " AND EXTRACT(YEAR FROM D.DTLAN) = " + anoSql(exercicio) +
-        " AND NOT EXISTS (SELECT 1 FROM PR_LEIATO L WHERE L.KOVA_CODIGO = D.DECRETO AND L.TB = 'CADDECRETO' "
-        "AND L.TIPO_COD = 1 AND COALESCE(L.EXCLUIDO_SIMAM, 'N') = 'N') ORDER BY D.DECRETO";
-    db::Dataset ds = abrir(sql);
-    bool achou = false;
-    for (ds.first(); !ds.eof(); ds.next()) {
-        msg_.Log("LeiCreditoAdicional",
-                 "A Lei Nº " + aparar(ds.field("LEI").asString()) + " do Decreto Nº " + aparar(ds.field("DECRETONUM").asString()) +
-                     " não existe no Cadastro de Leis e Atos.",
-                 ds.recNo(),
-                 " MÓDULO VORAL - CADASTRO DE LEIS E ATOS (DECRETO Nº " + ds.field("DECRETO").asString() + ")");
         achou = true;
     }
     return achou;
@@ -290,152 +438,18 @@ bool VerificacoesConjunto::CadastroSecretario_MSG() {
         "AND C.UNIDADE = B.UNIDADE WHERE  B.PODER <> '99' AND NOT EXISTS (SELECT Z.CODLO FROM DESDIS Z WHERE Z.PODER = "
         "B.PODER AND Z.ORGAO = B.ORGAO AND Z.unidade = B.UNIDADE) AND B.poder||B.ORGAO||B.UNIDADE NOT IN (SELECT Z.codlo "
         "FROM tabautorizador Z WHERE Z.codlo = B.poder||B.ORGAO||B.UNIDADE) ");
-    aguarde("CRIAR", "Previsão Inicial de Receita.", 0);
+    aguarde("CRIAR", "Previsão Inicial de Receita.");
     aguarde("TOTAL", "", ds.recordCount());
     bool achou = false;
     for (ds.first(); !ds.eof(); ds.next()) {
-        aguarde("INC", "", 0);
+        aguarde("INC");
         msg_.Log("CadastroSecretario",
-                 "REGRA 5117: O Poder: " + ds.field("PODER").asString() + " Órgão: " + ds.field("ORGAO").asString() +
-                     " Unidade: " + ds.field("UNIDADE").asString() + " não possui Autorizador de Despesa informado.",
+                 "REGRA 5117: O Poder: " + texto(ds, "PODER") + " Órgão: " + texto(ds, "ORGAO") + " Unidade: " +
+                     texto(ds, "UNIDADE") + " não possui Autorizador de Despesa informado.",
                  ds.recNo(), " MÓDULO CONTAS - CADASTRO DE AUTORIZADOR DE DESPESA POR UNIDADE.");
         achou = true;
     }
-    aguarde("DESTRUIR", "", 0);
-    return achou;
-}
-
-// ---- Contábil ------------------------------------------------------------------------------
-
-bool VerificacoesConjunto::Convenio_INCONS(const std::string&, const std::string&, const std::string&) {
-    // Agreements carry no entity column in the stand-in schema; every agreement is judged.
-    db::Dataset ds = abrir("SELECT CONVENIO, TIPOESFERA FROM CADCONV ORDER BY CONVENIO");
-    aguarde("CRIAR", "Convênios", 0);
-    aguarde("TOTAL", "", ds.recordCount());
-    bool achou = false;
-    for (ds.first(); !ds.eof(); ds.next()) {
-        aguarde("INC", "", 0);
-        const std::string e = ds.field("TIPOESFERA").asString();
-        if (e == "E" || e == "M" || e == "X" || e == "F") continue;
-        msg_.Log("Convenio", "Tipo de Esfera não informado ou não existe na tabela padrão TipoEsferaGoverno do TCE. ", ds.recNo(),
-                 "MÓDULO CONTAS - CADASTRO DE CONVÊNIO (CONVÊNIO Nº " + ds.field("CONVENIO").asString() + ")");
-        achou = true;
-    }
-    aguarde("DESTRUIR", "", 0);
-    return achou;
-}
-
-bool VerificacoesConjunto::Empenho_MSG(const std::string& idpessoa, const std::string& mes, const std::string& ano) {
-    aguarde("CRIAR", "Empenho", 0);
-    aguarde("TOTAL", "", 1);
-    const std::string m = std::to_string(std::stoi(MesSql(mes)));
-    db::Dataset ds = abrir("SELECT COALESCE(SUM(E.VADEM), 0) AS TOTAL FROM DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA "
-                           "INNER JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA WHERE T.CODAUDESP = ? AND D.EXTRA = 'N' "
-                           "AND EXTRACT(MONTH FROM E.DATAE) = " +
-                               m + " AND EXTRACT(YEAR FROM E.DATAE) = " + anoSql(ano),
-                           {idpessoa});
-    ds.first();
-    const bool a = comparar(ds.field("TOTAL").asDecimal(),
-                            TotalDiario(idpessoa, "6221301", true, mes, " AND C.EVENTO IN ('2.R.001','2.R.002')"), "Empenho",
-                            "REGRA 5174: A soma do valor dos Empenhos com o valor ",
-                            " do total de (Créditos - Débitos) da conta 6.2.2.1.3.01 (CRÉDITO EMPENHADO A LIQUIDAR) ",
-                            "6.2.2.1.3.01", "os valores Empenhados do Módulo Contas. ");
-    aguarde("DESTRUIR", "", 0);
-    return a;
-}
-
-bool VerificacoesConjunto::Pagamento_MSG(const std::string& idpessoa, const std::string& mes, const std::string& ano) {
-    aguarde("CRIAR", "Pagamento", 0);
-    aguarde("TOTAL", "", 1);
-    const std::string m = std::to_string(std::stoi(MesSql(mes)));
-    db::Dataset ds = abrir("SELECT COALESCE(SUM(P.VALOR), 0) AS TOTAL FROM RATEIO_PAGAMENTO P INNER JOIN DESPES E ON "
-                           "E.PKEMP = P.PKEMP INNER JOIN DESDIS D ON D.FICHA = E.FICHA INNER JOIN TABEMPRESA T ON "
-                           "T.EMPRESA = D.EMPRESA WHERE T.CODAUDESP = ? AND P.VALOR > 0 AND D.EXTRA = 'N' "
-                           "AND EXTRACT(MONTH FROM P.DTLAN) = " +
-                               m + " AND EXTRACT(YEAR FROM P.DTLAN) = " + anoSql(ano),
-                           {idpessoa});
-    ds.first();
-    const bool a = comparar(ds.field("TOTAL").asDecimal(), TotalDiario(idpessoa, "6221304", true, mes), "Pagamento",
-                            "REGRA 5197: A soma dos Pagamentos com o valor ",
-                            " do total de (Créditos - Débitos) da conta 6.2.2.1.3.04 (CRÉDITO EMPENHADO PAGO) ", "6.2.2.1.3.04",
-                            "a movimentação de pagamento para o mês de referência dentro do Módulo Contas. ");
-    aguarde("DESTRUIR", "", 0);
-    return a;
-}
-
-bool VerificacoesConjunto::DetalheEmpenho_INCONS(const std::string& idpessoa, const std::string& mes, const std::string& ano) {
-    const std::string m = std::to_string(std::stoi(MesSql(mes)));
-    db::Dataset ds = abrir(
-        // The supplier's kind in the accounting product (1 company, 2 person) as the court's
-        // document type (3 CNPJ, 2 CPF).
-        "SELECT E.NEMPG, E.FICHA, E.CODIF, CASE F.CODTIP WHEN 1 THEN '3' WHEN 2 THEN '2' ELSE '' END AS TIPODOC, "
-        "REPLACE(REPLACE(REPLACE(COALESCE(F.INSMF, ''), '.', ''), '-', ''), '/', '') AS CNPJCREDOR "
-        "FROM DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA INNER JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA "
-        "LEFT JOIN DESFOR F ON F.CODIF = E.CODIF WHERE T.CODAUDESP = ? AND EXTRACT(MONTH FROM E.DATAE) = " +
-            m + " AND EXTRACT(YEAR FROM E.DATAE) = " + anoSql(ano) + " ORDER BY E.DATAE, E.NEMPG",
-        {idpessoa});
-    TMSG& msg = msg_;
-    RegrasTMSG regras(msg);
-    aguarde("CRIAR", "Detalhe do Empenho.", 0);
-    aguarde("TOTAL", "", ds.recordCount());
-    bool achou = false;
-    for (ds.first(); !ds.eof(); ds.next()) {
-        aguarde("INC", "", 0);
-        achou |= regras.DetalheEmpenho_MSG(LinhaDataset(ds));
-    }
-    aguarde("DESTRUIR", "", 0);
-    return achou;
-}
-
-// ---- Patrimônio, Tesouraria ----------------------------------------------------------------
-
-bool VerificacoesConjunto::Bem_MSGDETALHE() {
-    db::Dataset ds = abrir("SELECT DISTINCT A.codigo_tip, A.descricao_tip FROM PT_CADTIP A INNER JOIN PT_CADPAT C ON "
-                           "C.CODIGO_TIP_PAT = A.CODIGO_TIP WHERE COALESCE(A.codigo_tce_tip,'') = '' ");
-    aguarde("CRIAR", "Bem Patrimonial.", 0);
-    aguarde("TOTAL", "", ds.recordCount());
-    bool achou = false;
-    for (ds.first(); !ds.eof(); ds.next()) {
-        aguarde("INC", "", 0);
-        msg_.Log("Bem", "Tipo de Detalhamento do Bem não preenchido no cadastro de Tipo de Bem. \rEsse tipo está vinculado ao menos a um Bem.",
-                 ds.recNo(),
-                 "MÓDULO VORAL - RELACIONAMENTO DE TIPO DE BEM. \r(TIPO CÓDIGO: " + ds.field("codigo_tip").asString() + CR +
-                     "(TIPO NOME: " + ds.field("descricao_tip").asString() + ")");
-        achou = true;
-    }
-    aguarde("DESTRUIR", "", 0);
-    return achou;
-}
-
-bool VerificacoesConjunto::ContaBancaria_MSG() {
-    bool achou = false;
-    db::Dataset contas = abrir("SELECT DISTINCT A.BANCO, A.agencia, REPLACE(REPLACE(A.CONTA,'.',''),'-','') AS \"CONTA\", "
-                               "A.CONTAC, A.RECUR FROM DESCON A");
-    for (contas.first(); !contas.eof(); contas.next()) {
-        const std::string conta = contas.field("CONTA").asString();
-        for (char c : conta) {
-            if (c >= '0' && c <= '9') continue;
-            msg_.Log("ContaBancaria", "Código Reduzido da Conta Bancária possui valor diferente de número.", contas.recNo(),
-                     "MÓDULO CONTAS - CADASTRO DE CONTA CORRENTE \r (BANCO Nº: " + contas.field("BANCO").asString() +
-                         " AGÊNCIA Nº: " + contas.field("AGENCIA").asString() + " CONTA RED. Nº: " + conta +
-                         "  DESCRIÇÃO: " + contas.field("RECUR").asString() + ")");
-            achou = true;
-        }
-    }
-    db::Dataset ag = abrir("SELECT DISTINCT A.agencia, A.nomeagencia, A.codcidade AS \"IBGE\",  COALESCE(A.UF, (SELECT FIRST 1 "
-                           "CADCLI.EST FROM CADCLI)) AS \"UF\" FROM agencia A");
-    for (ag.first(); !ag.eof(); ag.next()) {
-        const std::string adv = "MÓDULO CONTAS - CADASTRO DE CONTA CORRENTE - CADASTRO DE AGÊNCIA \r (AGÊNCIA Nº: " +
-                                ag.field("AGENCIA").asString() + "  DESCRIÇÃO: " + ag.field("NOMEAGENCIA").asString() + ")";
-        if (aparar(ag.field("IBGE").asString()).empty()) {
-            msg_.Log("ContaBancaria", "Código do IBGE não informado no cadastro de Agência.", ag.recNo(), adv);
-            achou = true;
-        }
-        if (aparar(ag.field("UF").asString()).empty()) {
-            msg_.Log("ContaBancaria", "UF não informado no cadastro de Agência.", ag.recNo(), adv);
-            achou = true;
-        }
-    }
+    aguarde("DESTRUIR");
     return achou;
 }
 

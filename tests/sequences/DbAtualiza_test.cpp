@@ -212,7 +212,7 @@ TEST(DbAtualizaLiquidacao, RunRefusalsWriteNothing) {
     const Caso casos[] = {
         {"008 - SEM CODIGO", {"CkLiquidacao"}, false, {kMsgSemCodigoTce}},
         {"009 - TESTE", {}, false, {kMsgSelecioneOpcao}},
-        {"009 - TESTE", {"CkPagamentos"}, false, {kMsgSelecioneOpcao}}, // not built: not an option
+        {"009 - TESTE", {"CkMovReal"}, false, {kMsgSelecioneOpcao}}, // not built: not an option
         {"009 - TESTE", {"CkLiquidacao"}, true, {kMsgMesTravado}},
     };
     for (const auto& c : casos) {

@@ -58,14 +58,23 @@ bool tem(const std::vector<Achado>& as, const std::string& arquivo, const std::s
 
 TEST(DbInconsistencia, TheDemosDeliberateFaultsAreFound) {
     Demo d("verificar-defeitos");
-    const auto achados = verificar(d, "03", {"CAD", "PLA", "CON"});
-    // The creditor with a wrong CPF check digit, committed on March 17.
+    const auto achados = verificar(d, "04", {"CAD", "PLA", "CON"});
+    // The creditor with a wrong CPF check digit, committed on April 22.
     EXPECT_TRUE(tem(achados, "DetalheEmpenho", "O CPF do Credor do Empenho é Inválido.")) << "credor de CPF inválido";
     // The unit 02.07.02 without an authoriser.
     EXPECT_TRUE(tem(achados, "CadastroSecretario",
                     "REGRA 5117: O Poder: 02 Órgão: 07 Unidade: 02 não possui Autorizador de Despesa informado."));
-    // The special-credit decree of March 20, whose law is not in the register.
+    // The special-credit decree of April 7, whose law is not in the register.
     EXPECT_TRUE(tem(achados, "LeiCreditoAdicional", "A Lei Nº 2135 "));
+}
+
+TEST(DbInconsistencia, TheFirstQuarterIsCleanOfTheDemosFaults) {
+    Demo d("verificar-trimestre");
+    for (const char* mes : {"01", "02", "03"}) {
+        const auto achados = verificar(d, mes, {"PLA", "CON"});
+        EXPECT_FALSE(tem(achados, "DetalheEmpenho", "O CPF do Credor do Empenho é Inválido.")) << mes;
+        EXPECT_FALSE(tem(achados, "LeiCreditoAdicional", "A Lei Nº 2135 ")) << mes;
+    }
 }
 
 TEST(DbInconsistencia, EachModuleSavesItsLogAndAMonthWithoutTheFaultsIsCleanOfThem) {
@@ -167,4 +176,40 @@ TEST(DbInconsistencia, CommitmentCreditorRuleAgainstThePersonRegister) {
     for (l.first(); !l.eof(); l.next()) d1.push_back(l.field("DESCRICAO").asString());
     EXPECT_EQ(d1, (std::vector<std::string>{"O Credor vinculado ao Empenho não existe no Cadastro de Pessoas.",
                                             "O CPF/CNPJ do Credor do Empenho não pode ser vazio."}));
+}
+
+// Which rules each module runs, and in which order, seen through the progress subjects the
+// rules show. Rules without a progress window (the act, annex and bank-account checks) do not
+// appear; the municipality (001) runs the plan's movement rules, the council (002) does not.
+TEST(DbInconsistencia, EachModuleRunsItsRulesInOrderForTheMonthAndTheOpening) {
+    Demo d("verificar-ordem");
+    const auto subjects = [&](const std::string& entidade, const std::string& mes, const std::string& modulo) {
+        std::vector<std::string> r;
+        validation::TInconsistencia inc(d.tce, [&](const std::string& op, const std::string& m, long, const std::string&) {
+            if (op == "CRIAR") r.push_back(m);
+        });
+        inc.DefinirEntidade(entidade);
+        inc.mes = mes;
+        inc.Verificar({modulo});
+        return r;
+    };
+    using L = std::vector<std::string>;
+    const L movimentos = {"Movimento de Indicador.", "Movimento de Programa.", "Movimento de Ação."};
+    L pla03 = {"Fonte de Receita.",           "Consolidação LOA.",      "Previsão Inicial de Receita.",
+               "Previsão Atualizada de Receita.", "Previsão Inicial de Despesa.", "Alteração Orçamentária.",
+               "Programação Financeira."};
+    EXPECT_EQ(subjects("002", "03", "PLA"), pla03);
+    pla03.insert(pla03.end(), movimentos.begin(), movimentos.end());
+    EXPECT_EQ(subjects("001", "03", "PLA"), pla03);
+    L pla00 = {"Fonte de Receita."};
+    pla00.insert(pla00.end(), movimentos.begin(), movimentos.end());
+    pla00.insert(pla00.end(), {"Movimento das Ações Anuais.", "Medida Esperada do Objetivo do Milênio.", "Programa X Indicador."});
+    EXPECT_EQ(subjects("001", "00", "PLA"), pla00);
+    EXPECT_EQ(subjects("001", "03", "CON"),
+              (L{"Convênios", "Empenho", "Detalhe do Empenho.", "Liquidação", "Estorno de Liquidação", "Pagamento"}));
+    EXPECT_EQ(subjects("001", "00", "CON"), L{"Movimento Contábil Mensal."});
+    EXPECT_EQ(subjects("001", "03", "PAT"), (L{"Saldo Anterior dos Bens.", "Bem Patrimonial."}));
+    EXPECT_EQ(subjects("001", "03", "LIC"), L{"Vencedor de Licitação."});
+    EXPECT_EQ(subjects("001", "03", "OBR"), L{"Responsabilidade Técnica (Intervenções)"});
+    EXPECT_EQ(subjects("001", "00", "CAD"), L{});
 }

@@ -1,4 +1,6 @@
+#include "db/DataPacket.h"
 #include "shell/BaseDados.h"
+#include "support/TestDb.h"
 #include "validation/BaseDados_TCE.h"
 #include "validation/UMsgRegras.h"
 
@@ -205,4 +207,92 @@ TEST(RegrasRegistro, AmountsInAdviceUseThePortugueseFormat) {
     EXPECT_EQ(validation::FormatarValor(db::Value(db::Decimal(123456789, 2))), "1.234.567,89");
     EXPECT_EQ(validation::FormatarValor(db::Value(db::Decimal(-50, 2))), "-0,50");
     EXPECT_EQ(validation::FormatarValor(db::Value(std::int64_t{1000})), "1.000,00");
+}
+
+TEST(RegrasRegistro, TreasurerEndOfTermChecksEachDate) {
+    const auto baixa = [](RegrasTMSG& r, const validation::LinhaRegra& l) { return r.BaixaResponsavelContaBancaria_MSG(l); };
+    const Linha completa = {{"EMPRESA", "001"}, {"DTFIM", db::Date{2025, 12, 31}}, {"DTINI", db::Date{2021, 1, 1}},
+                            {"CPF", "52998224725"}};
+    const std::vector<Caso> casos = {
+        {"mandato completo", baixa, completa, {}},
+        {"sem datas nem CPF", baixa, com(completa, {{"DTFIM", db::Value()}, {"DTINI", ""}, {"CPF", " "}}),
+         {"Data final do mandato do Tesoureiro não informada.", "Data de início de mandato do Tesoureiro não informada.",
+          "CPF do Tesoureiro não informado."}},
+    };
+    for (const auto& c : casos) {
+        Fixture f;
+        EXPECT_EQ(c.regra(f.regras, linha(c.linha)), !c.esperado.empty()) << c.nome;
+        EXPECT_EQ(f.descricoes(), c.esperado) << c.nome;
+        if (!c.esperado.empty()) {
+            EXPECT_EQ(f.campo(1, "ARQUIVO"), "BaixaResponsavelContaBancaria");
+            EXPECT_EQ(f.campo(1, "RESOLVER"), "MÓDULO VORAL - CADASTRO DE ENTIDADES \r (ENTIDADE Nº 001)");
+        }
+    }
+}
+
+namespace {
+
+// The court's grouping table with one combination (1, 2, 3, 4), loaded from a data packet.
+void carregarAgrupamento(validation::TDM_TCE& tce) {
+    db::Dataset t({{"idTipoNaturezaBem", db::FieldType::Int32},
+                   {"idTipoCategoriaBem", db::FieldType::Int32},
+                   {"idTipoDetalhamentoBem", db::FieldType::Int32},
+                   {"idTipoUtilizacaoBem", db::FieldType::Int32},
+                   {"dsDetalhamento", db::FieldType::String, 100}});
+    t.appendRecord({1, 2, 3, 4, "Mobiliário em geral"});
+    const std::string arquivo = test::tempDir() + "PR_TipoAgrupamentoBem.XML";
+    db::saveDataPacket(t, arquivo);
+    tce.CarregarAgrupamentoBem(arquivo);
+}
+
+} // namespace
+
+TEST(RegrasRegistro, AssetGroupingMustBeACombinationOfTheCourtsTable) {
+    const Linha bem = {{"TIPO_NATUR", "1"}, {"TIPO_DETALHE", "3"}, {"TIPO_UTIL", "4"}, {"CONTA_PCASP", "1231101"},
+                       {"CHAPA_PAT", "000123"}};
+    const std::string combinacao =
+        "A combinação entre (idTipoNaturezaBem, idTipoCategoriaBem, idTipoDetalhamentoBem e idTipoUtilizacaoBem) \rdeclarada na "
+        "linha 7 da tabela (Bem) não pode ser diferente das possibilidades existentes \rna tabela (TipoAgrupamentoBem).";
+    struct C {
+        const char* nome;
+        Linha linha;
+        std::string categoria;
+        bool achado;
+    };
+    const std::vector<C> casos = {
+        {"combinação da tabela", bem, "2", false},
+        {"utilização fora da tabela", com(bem, {{"TIPO_UTIL", "5"}}), "2", true},
+        // Codes that are not numbers are in no row of the table: findings, not failures.
+        {"detalhamento vazio", com(bem, {{"TIPO_DETALHE", ""}}), "2", true},
+        {"categoria não numérica", bem, "x", true},
+    };
+    for (const auto& c : casos) {
+        Fixture f;
+        carregarAgrupamento(f.tce);
+        EXPECT_EQ(f.regras.Bem_MSG(linha(c.linha), c.categoria), c.achado) << c.nome;
+        const auto d = f.descricoes();
+        ASSERT_EQ(d.size(), c.achado ? 1u : 0u) << c.nome;
+        if (c.achado) {
+            EXPECT_TRUE(d[0].starts_with(combinacao)) << c.nome;
+        }
+    }
+    Fixture f;
+    carregarAgrupamento(f.tce);
+    f.regras.Bem_MSG(linha(com(bem, {{"TIPO_UTIL", "5"}})), "2");
+    EXPECT_EQ(f.campo(1, "ARQUIVO"), "Bem");
+    EXPECT_EQ(f.campo(1, "DESCRICAO"), combinacao +
+                                           "\rConta Contábil Nº 1231101\rTipo da Natureza Nº 1\rTipo da Categoria Nº 2\rTipo do "
+                                           "Detalhamento Nº 3\rTipo de Utilização Nº 5");
+    EXPECT_EQ(f.campo(1, "RESOLVER"),
+              "\r(CHAPA Nº 000123)\rAS POSSÍVEIS SOLUÇÕES SÃO: \r 1 - VERIFIQUE NO VORAL, TIPO DE BEM SE O CÓDIGO DO TIPO DO TCE "
+              "INFORMADO ESTÁ CORRETO.\r\r 2 - VERIFIQUE SE É NECESSÁRIO CRIAR MAIS OPÇÕES DE TIPO DE BEM NO KOVA PARA \r     "
+              "VINCULAR O TIPO DE DETALHAMENTO DO TCE E INFORMAR O NOVO TIPO NO CADASTRO DO BEM.\r\r 3 - VERIFIQUE NO MÓDULO "
+              "PATRIMÔNIO, CADASTRO DE BENS SE O NÚMERO DA CONTA CONTÁBIL INFORMADO ESTÁ CORRETO.");
+
+    // Without the table (no TABDEF folder configured) the asset is not judged against nothing.
+    Fixture semTabela;
+    EXPECT_TRUE(semTabela.regras.Bem_MSG(linha(bem), "2"));
+    ASSERT_EQ(semTabela.descricoes().size(), 1u);
+    EXPECT_TRUE(semTabela.descricoes()[0].starts_with(
+        "A tabela padrão TipoAgrupamentoBem do TCE (PR_TipoAgrupamentoBem.XML) não pôde ser consultada: "));
 }

@@ -22,113 +22,16 @@ namespace voral::generation::modulos {
 namespace {
 
 // ---- Record rules ----
-// The shared rule set of the validation module will take these over; until then each
-// generator checks its records here, with the court's own texts.
+// The shared record rules of the validation module judge each record; what they find reaches
+// the run's log through TDmGerar::Log (RegrasDoArquivo), so a finding fails the file. They are
+// bound per record because some of these files keep a body of their own for the whole file.
+using Regra = std::function<bool(TDmGerar&, validation::RegrasTMSG&, const validation::LinhaRegra&)>;
 
-// Persons: document, its check digits by type, name and address.
-bool regraPessoaAM(TDmGerar& g, const Registro& r) {
-    const std::string arq = "PessoaAM";
-    const std::string doc = texto(r, "DOC"), nome = texto(r, "NOME"), tipodoc = texto(r, "TIPODOC");
-    bool achou = false;
-    auto log = [&](const std::string& descricao, const std::string& resolver) {
-        g.Log(arq, descricao, r.linha, resolver);
-        achou = true;
+std::function<bool(TDmGerar&, const Registro&)> regra(Regra r) {
+    return [r = std::move(r)](TDmGerar& g, const Registro& reg) {
+        RegrasDoArquivo regras(g);
+        return regras.aplicar(reg, [&](validation::RegrasTMSG& v, const validation::LinhaRegra& l) { return r(g, v, l); });
     };
-    if (vazio(doc)) {
-        log("CPF/CNPJ não informado.", "MÓDULO VORAL - CADASTRO PESSOAAM\r (NOME: " + nome + ")");
-        if (doc.empty()) return true;
-    }
-    if (tipodoc == "3") {
-        if (caracteres(doc) != 14 || !shell::cgc(doc))
-            log("CNPJ Inválido.", "MÓDULO VORAL - CADASTRO PESSOAAM\r (CNPJ Nº: " + doc + " NOME: " + nome + ")");
-    } else if (tipodoc == "2") {
-        if (caracteres(doc) != 11 || !shell::cpf(doc))
-            log("CPF Inválido.", "MÓDULO VORAL - CADASTRO PESSOAAM\r (CPF Nº: " + doc + " NOME: " + nome + ")");
-    }
-    if (vazio(nome)) log("Nome não informado.", "MÓDULO VORAL - CADASTRO PESSOAAM\r (CPF/CNPJ Nº: " + doc + ")");
-    const std::string conselho = "MÓDULO VORAL - CADASTRO PESSOAAM\r (NOME: " + nome + "\r" + " CPF/CNPJ Nº: " + doc + ")";
-    if (vazio(texto(r, "ENDERECO"))) log("Endereço não informado.", conselho);
-    if (vazio(texto(r, "CEP"))) log("CEP não informado.", conselho);
-    if (vazio(texto(r, "UF"))) log("UF não informado.", conselho);
-    if (caracteres(aparado(texto(r, "IBGE"))) < 7) log("IBGE não informado corretamente.", conselho);
-    if (vazio(tipodoc)) log("Tipo de Documento não informado.", conselho);
-    return achou;
-}
-
-// Where the user fixes an act, by its scope.
-std::string telaDoEscopo(const std::string& escopo) {
-    const auto e = inteiro(escopo);
-    if (!e) return {};
-    if (*e >= 11 && *e <= 15) return " MÓDULO COMPRAS - CADASTRO DE COMISSÃO ";
-    switch (*e) {
-    case 62: return " MÓDULO CONTAS - CADASTRO DE AUTORIZADOR DE DESPESA ";
-    case 3: return " MÓDULO CONTAS - CADASTRO DE LEI DO ORÇAMENTO ";
-    case 1:
-    case 2: return " MÓDULO PPA - CADASTRO DE LEI DO PPA E LDO ";
-    case 21: return " MÓDULO CONTAS - CADASTRO DE SUPLEMENTAÇÃO ";
-    case 4:
-    case 5: return " MÓDULOS VORAL/PPA - CADASTRO DE LEIS DIVERSAS ";
-    default: return {};
-    }
-}
-
-// Laws and acts: date, number, the plan's first year and the scopes that only a
-// municipality may use.
-bool regraLeiAto(TDmGerar& g, const Registro& r) {
-    const std::string arq = "LeiAto";
-    const std::string cod = texto(r, "COD"), lei = texto(r, "LEI"), escopo = texto(r, "ESCOPO");
-    const std::string identificacao = " (CÓDIGO Nº " + cod + " LEI Nº " + lei + ")";
-    const std::string conselho = telaDoEscopo(escopo) + identificacao;
-    bool achou = false;
-    auto log = [&](const std::string& descricao, const std::string& resolver) {
-        g.Log(arq, descricao, r.linha, resolver);
-        achou = true;
-    };
-    const db::Value& dtlei = r["DTLEI"];
-    if (const auto d = dtlei.asDate(); d && *d > db::Date::today())
-        log("ERRO 691: A data da lei é maior que a data atual.", conselho);
-    if (dtlei.asString().empty()) log("A data da lei não pode ser vazia.", conselho);
-    if (lei.empty()) log("O número da Lei não pode ser vazio.", conselho);
-    // The plan's acts apply from the first year of the four-year plan.
-    const auto anoAplic = inteiro(texto(r, "ANO_APLIC"));
-    const auto exercicio = inteiro(g.MEXER);
-    const bool foraDoQuadrienio = !anoAplic || !exercicio || *exercicio != *anoAplic + 3;
-    if (escopo == "1" && foraDoQuadrienio)
-        log("ERRO 692: Ano inicial de aplicação diferente do primeiro ano do plano para o respectivo quadriênio ",
-            " MÓDULO PPA - CADASTRO DE LEIS DO PPA" + identificacao);
-    if ((escopo == "4" || escopo == "5") && foraDoQuadrienio)
-        log("ERRO 694/695: Ano inicial de aplicação diferente do primeiro ano do plano para o respectivo quadriênio ",
-            " MÓDULOS VORAL/PPA - CADASTRO DE LEIS DIVERSAS" + identificacao);
-    if (!vazio(escopo)) {
-        const auto e = inteiro(escopo);
-        if (e && (*e == 1 || *e == 2 || *e == 4 || *e == 5) && g.TIPO_IDPESSOA != "1")
-            log("ERRO 1487: O escopo da lei é 1,2,4 ou 5, portanto, aplica-se somente a prefeitura ", conselho);
-    }
-    return achou;
-}
-
-// Secretaries: the start of the appointment.
-bool regraCadastroSecretario(TDmGerar& g, const Registro& r) {
-    if (!r["DTINI"].asString().empty()) return false;
-    g.Log("CadastroSecretario", "A de Início de Vínculo não pode ser vazia.", r.linha,
-          " MÓDULO CONTAS - CADASTRO DE AUTORIZADOR DE DESPESA (CPF Nº " + texto(r, "CPF") + ")");
-    return true;
-}
-
-// Module officers: start of the term and tax number. The officer rows carry no entity
-// number, so the advice names the entity of the run.
-bool regraResponsavelModulo(TDmGerar& g, const Registro& r) {
-    const std::string conselho = "MÓDULO VORAL - CADASTRO DE ENTIDADES \r (ENTIDADE Nº " + g._CbEnt + ")";
-    bool achou = false;
-    if (vazio(texto(r, "DTINI"))) {
-        g.Log("ResponsavelModulo", "Data de início de mandato do Contador não informada.", r.linha, conselho);
-        achou = true;
-    }
-    if (vazio(texto(r, "CPF"))) {
-        g.Log("ResponsavelModulo", "CPF do Contador não informado.", r.linha, conselho);
-        achou = true;
-    }
-    return achou;
 }
 
 // ---- Look-up of a secretary's act of appointment ----
@@ -205,7 +108,7 @@ Gerador PessoaAM() {
               }},
         coluna("UF", "S", 2),
     };
-    g.regras = regraPessoaAM;
+    g.regras = regra([](TDmGerar&, validation::RegrasTMSG& v, const validation::LinhaRegra& l) { return v.PessoaAM_MSG(l); });
     return g;
 }
 
@@ -244,7 +147,10 @@ Gerador LeiAto() {
         Campo{"LEI", "S", 7, [](TDmGerar&, const Registro& r) { return numeroNoFim(r) ? r["LEI"] : db::Value(); }},
         coluna("ANO_APLIC", "N", 4),
     };
-    g.regras = regraLeiAto;
+    // Acts of the plan apply from the plan's first year; some scopes are the municipality's.
+    g.regras = regra([](TDmGerar& gg, validation::RegrasTMSG& v, const validation::LinhaRegra& l) {
+        return v.LeiAto_MSG(l, gg.TIPO_IDPESSOA, gg.MEXER, db::Date::today());
+    });
     // Each act goes out once: marked as sent before its line is written, in the run's
     // transaction, so that a run that fails leaves the acts to be sent again.
     DuranteArquivo<db::Statement> marca;
@@ -310,7 +216,8 @@ Gerador CadastroSecretario() {
     DuranteArquivo<db::Dataset> atos;
     g.corpo = comRecurso<db::Dataset>(atos, registroDeAtos);
     g.preparar = [atos](TDmGerar& gg, Registro& r) { buscarAto(gg, r, *atos, "CadastroSecretario"); };
-    g.regras = regraCadastroSecretario;
+    g.regras = regra(
+        [](TDmGerar&, validation::RegrasTMSG& v, const validation::LinhaRegra& l) { return v.CadastroSecretario_MSG(l); });
     return g;
 }
 
@@ -413,7 +320,10 @@ Gerador ResponsavelModulo() {
         coluna("DTINI", "DTRACO", 10),
         coluna("TIPOPESSOA", "", 0),
     };
-    g.regras = regraResponsavelModulo;
+    // The officer rows carry no entity number: the advice names the entity of the run.
+    g.preparar = [](TDmGerar& gg, Registro& r) { r.definir("EMPRESA", gg._CbEnt); };
+    g.regras = regra(
+        [](TDmGerar&, validation::RegrasTMSG& v, const validation::LinhaRegra& l) { return v.ResponsavelModulo_MSG(l); });
     return g;
 }
 

@@ -3,6 +3,10 @@
 // (checked, never taken from data), small text helpers, and field builders.
 #include "generation/DmGeraArquivos.h"
 #include "generation/Gerador.h"
+#include "validation/BaseDados_TCE.h"
+#include "validation/RegrasGerador.h"
+#include "validation/UMsg.h"
+#include "validation/UMsgRegras.h"
 
 #include <cctype>
 #include <functional>
@@ -110,6 +114,54 @@ inline std::function<std::pair<int, bool>(TDmGerar&, const Gerador&)> comRecurso
         const int n = g.LacoPadrao(self, sql, self.parametros ? self.parametros(g) : std::vector<db::Value>{}, erro);
         return std::pair{n, erro};
     };
+}
+
+// ---- Record rules of the validation module ----
+
+// The record rules (RegrasTMSG) for the records of one file. What they find reaches the run's
+// log through TDmGerar::Log, like every other finding of a generator: nothing is added after
+// a stop, and the run knows it found errors. Their look-up datasets are read once per file.
+class RegrasDoArquivo {
+public:
+    using Regra = std::function<bool(validation::RegrasTMSG&, const validation::LinhaRegra&)>;
+
+    explicit RegrasDoArquivo(TDmGerar& g) : g_(g), tce_(g.DM()), msg_(tce_), regras_(msg_) {}
+    RegrasDoArquivo(const RegrasDoArquivo&) = delete;
+    RegrasDoArquivo& operator=(const RegrasDoArquivo&) = delete;
+
+    // Runs `regra` on the record; true when it logged a finding.
+    bool aplicar(const Registro& r, const Regra& regra) {
+        const validation::LinhaRegistro linha(r);
+        const bool achou = regra(regras_, linha);
+        repassar();
+        return achou;
+    }
+    validation::RegrasTMSG& Regras() { return regras_; }
+    validation::TDM_TCE& DM_TCE() { return tce_; }
+
+private:
+    void repassar() {
+        db::Dataset& log = tce_.CdsLogErros();
+        if (!log.active() || log.isEmpty()) return;
+        for (log.first(); !log.eof(); log.next())
+            g_.Log(log.field("ARQUIVO").asString(), log.field("DESCRICAO").asString(),
+                   static_cast<int>(log.field("LINHA").asInt()), log.field("RESOLVER").asString());
+        tce_.ReiniciarLog();
+    }
+
+    TDmGerar& g_;
+    validation::TDM_TCE tce_;
+    validation::TMSG msg_;
+    validation::RegrasTMSG regras_;
+};
+
+// Gives the generator its record rule: `regra` judges every record, with one RegrasDoArquivo
+// kept for the whole file (the generator's body runs the common record loop).
+inline void regraDoArquivo(Gerador& g, RegrasDoArquivo::Regra regra) {
+    DuranteArquivo<std::shared_ptr<RegrasDoArquivo>> regras;
+    g.corpo = comRecurso<std::shared_ptr<RegrasDoArquivo>>(
+        regras, [](TDmGerar& gg) { return std::make_shared<RegrasDoArquivo>(gg); });
+    g.regras = [regras, regra = std::move(regra)](TDmGerar&, const Registro& r) { return (*regras)->aplicar(r, regra); };
 }
 
 } // namespace voral::generation::modulos

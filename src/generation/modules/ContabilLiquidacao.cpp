@@ -1,7 +1,437 @@
+// The Contábil files of the monthly remittance from the biddings behind the commitments to the
+// payments: commitment x bidding, commitment reversals, liquidations with their fiscal
+// documents, items and reversals, payments and their reversals. Each is described like its
+// layout table.
+//
+// Liquidation items, reversed documents and payments come from the tables the sequence update
+// fills before a remittance; the others read the accounting database with the sequence
+// numbers the update keeps there (VIEWLIQ.LIQSEQ_ORDCRONOL, DESPES.ESTORNOSEQ_ORDCRONOL).
+//
+// An amount or quantity that is empty fails only its file: the engine logs the field of that
+// record and writes the line with the field empty.
+#include "generation/DmGeraArquivos.h"
+#include "generation/modules/Comum.h"
 #include "generation/modules/Modulos.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace voral::generation::modulos {
 
-std::vector<Gerador> geradoresContabilLiquidacao() { return {}; }
+namespace {
+
+const std::string kModulo = "Contábil";
+
+// Budget allocations, plus the extra-budget ones of the unpaid-commitments group 3211.
+const std::string kOrcamentaria = "   AND (C.EXTRA = 'N' OR (C.extra = 'S' AND C.balco LIKE '3211%'))";
+
+// The commitment of the month on the row A.
+std::string mesDoEmpenho(TDmGerar& g) {
+    return "   AND EXTRACT(MONTH FROM A.DATAE) = " + mes(g) + "   AND EXTRACT(YEAR FROM A.DATAE) = " + ano(g);
+}
+
+Campo exercicio(std::string tipo, int tamanho) {
+    return Campo{"", std::move(tipo), tamanho, [](TDmGerar& g, const Registro&) { return db::Value(ano(g)); }};
+}
+
+// A field left empty (no formatter).
+Campo campoVazio() {
+    return Campo{"", "", 0, [](TDmGerar&, const Registro&) { return db::Value(); }};
+}
+
+// ---- 12. EmpenhoXLicitacao ----
+
+Gerador EmpenhoXLicitacao() {
+    Gerador g;
+    g.arquivo = "EmpenhoXLicitacao";
+    g.titulo = "Empenho X Licitação";
+    g.consulta = [](TDmGerar& gg) {
+        return " SELECT DISTINCT A.nempg, EXTRACT(YEAR FROM A.datae) AS \"ANOEMPENHO\", E.numpro, E.ano AS \"ANO\",    "
+               "C.codaudesp AS \"IDPESSOA\", F.codaudesp AS \"IDPESSOA_LIC\",    CASE      WHEN A.LICIT LIKE '%CONVITE%' "
+               "THEN 1      WHEN A.LICIT LIKE '%TOMADA%' THEN 2      WHEN A.LICIT LIKE '%CONCORR%' THEN 3      WHEN "
+               "A.LICIT LIKE '%CONCURSO%' THEN 4      WHEN A.LICIT LIKE '%LEILÃO%' THEN 5      WHEN A.LICIT LIKE "
+               "'%PREGÃO%' THEN 6      WHEN A.LICIT LIKE '%DISPEN%' THEN 7      WHEN A.LICIT LIKE '%INEXIGIB%' THEN 8    "
+               "END AS \"MODALI\"  FROM DESPES A  INNER JOIN desdis B ON B.FICHA = A.ficha  INNER JOIN TABEMPRESA C ON "
+               "C.EMPRESA = B.EMPRESA  INNER JOIN cadlicitacao D ON D.nlicitacao = A.numlic  INNER JOIN cadlic E ON "
+               "E.numlic = D.numlic  INNER JOIN tabempresa F ON F.empresa = E.empresa  WHERE B.EXTRA = 'N'    AND "
+               "A.vadem > 0 " +
+               mesDoEmpenho(gg) + "   AND C.codaudesp = " + idPessoa(gg);
+    };
+    g.campos = {
+        entidade(),
+        coluna("NEMPG", "N", 9),
+        coluna("ANOEMPENHO", "N", 4),
+        coluna("IDPESSOA", "N", 7),
+        coluna("IDPESSOA_LIC", "N", 7),
+        coluna("NUMPRO", "S", 9),
+        coluna("ANO", "N", 4),
+        coluna("MODALI", "S", 2),
+    };
+    return g;
+}
+
+// ---- 13. EstornoEmpenho ----
+
+Gerador EstornoEmpenho() {
+    Gerador g;
+    g.arquivo = "EstornoEmpenho";
+    g.titulo = "Estorno Empenho";
+    g.consulta = [](TDmGerar& gg) {
+        const std::string restos = "(B.EXTRA = 'S' AND B.BALCO LIKE '3211%')";
+        return " SELECT A.ESTORNOSEQ_ORDCRONOL AS \"SEQ\", B.EXTRA, A.datae, EXTRACT(YEAR FROM A.datae) AS \"ANOESTORNO\", "
+               "   D.nempg, EXTRACT(YEAR FROM D.datae) AS \"ANOEMPENHO\",    CASE      WHEN (B.rproc = 'S' OR "
+               "A.nprocliquid = 'S') AND " +
+               restos +
+               " THEN 5      WHEN (COALESCE(B.rproc,'N') = 'N' OR COALESCE(A.nprocliquid,'N') = 'N') AND " + restos +
+               " THEN 6      ELSE 99    END AS \"TIPO_ESTORNO\",    CASE WHEN B.EXTRA = 'N' THEN SUBSTRING(A.PRODU FROM 1 "
+               "FOR 250) ELSE '' END AS \"PRODU\",    CAST((SUM(A.vadem) * -1) AS NUMERIC(18,2)) AS \"VADEM\", "
+               "SUM(A.satua) AS \"SALDO_ANT\"  FROM DESPES A  INNER JOIN desdis B ON B.FICHA = A.ficha  INNER JOIN "
+               "TABEMPRESA C ON C.EMPRESA = B.EMPRESA  INNER JOIN despes D ON D.pkemp = A.pkempa  WHERE A.vadem < 0    "
+               "AND (B.extra = 'N' OR (B.EXTRA = 'S' AND B.BALCO LIKE '3211%')) " +
+               mesDoEmpenho(gg) + "   AND C.codaudesp = " + idPessoa(gg) + " GROUP BY 1,2,3,4,5,6,7,8 ORDER BY 1 ";
+    };
+    g.campos = {
+        entidade(),
+        coluna("SEQ", "N", 9),
+        coluna("ANOESTORNO", "N", 4),
+        coluna("NEMPG", "N", 9),
+        coluna("ANOEMPENHO", "N", 4),
+        entidade(),
+        coluna("TIPO_ESTORNO", "S", 2),
+        coluna("DATAE", "DTRACO", 10),
+        coluna("VADEM", "V", 16),
+        coluna("PRODU", "S", 250),
+        // The commitment's balance after the reversal; an unpaid commitment carried over
+        // keeps none.
+        Campo{"SALDO_ANT", "V", 16,
+              [](TDmGerar&, const Registro& r) -> db::Value {
+                  if (aparado(texto(r, "EXTRA")) != "N") return db::Decimal(0, 2);
+                  const db::Value& saldo = r["SALDO_ANT"];
+                  const db::Value& estorno = r["VADEM"];
+                  if (saldo.isNull() || estorno.isNull()) return db::Value(); // reported by the field
+                  return saldo.asDecimal() - estorno.asDecimal();
+              }},
+    };
+    return g;
+}
+
+// ---- 14. Liquidacao ----
+
+Gerador Liquidacao() {
+    Gerador g;
+    g.arquivo = "Liquidacao";
+    g.titulo = "Contábil";
+    g.consulta = [](TDmGerar& gg) {
+        const std::string periodo = " (EXTRACT(YEAR FROM A.datae) = " + ano(gg) + " AND EXTRACT(MONTH FROM A.datae) IN (" +
+                                    mes(gg) + ")) ";
+        // The opening package sends only the liquidations of processed unpaid commitments.
+        const std::string abertura = gg._CkAbertura ? " AND (C.RPROC = 'S' OR B.nprocliquid = 'S') " : "";
+        return " SELECT A.LIQSEQ_ORDCRONOL AS \"SEQ\", EXTRACT(YEAR FROM A.datae) AS \"ANO\",    C.PODER, C.ORGAO, "
+               "C.UNIDADE, B.FICHA, A.datae, B.nempg, EXTRACT(YEAR FROM B.datae) AS \"ANOEMPENHO\", A.LOGIN AS \"NOME\",  "
+               "  REPLACE(REPLACE(REPLACE((SELECT CPF FROM SENHA WHERE LOGIN_NUMERO = "
+               "A.LOGIN_NUMERO),'.',''),'-',''),'/','') AS \"LIQUIDANTE\",    CAST(A.vadem AS NUMERIC(18,2)) AS \"VALIQ\"  "
+               "FROM VIEWLIQ A  INNER JOIN DESPES B ON B.pkemp = A.pkemp  INNER JOIN DESDIS C ON C.FICHA = B.FICHA  INNER "
+               "JOIN TABEMPRESA D ON D.empresa = C.empresa  WHERE " +
+               periodo + "   AND D.codaudesp = " + idPessoa(gg) + kOrcamentaria + "   AND A.vadem > 0 " + abertura +
+               " order by 1 ";
+    };
+    g.campos = {
+        entidade(),
+        coluna("SEQ", "N", 9),
+        coluna("ANO", "N", 4),
+        entidade(),
+        coluna("NEMPG", "N", 9),
+        coluna("ANOEMPENHO", "N", 4),
+        entidade(),
+        coluna("DATAE", "DTRACO", 10),
+        coluna("LIQUIDANTE", "S", 15),
+        coluna("VALIQ", "V", 16),
+    };
+    regraDoArquivo(g, [](validation::RegrasTMSG& t, const validation::LinhaRegra& r) { return t.Liquidacao_MSG(r); });
+    return g;
+}
+
+// ---- 15. DocumentoFiscalLiquidacao ----
+
+// What every branch of the fiscal documents asks of the liquidation D of the month.
+std::string liquidacaoDoMes(TDmGerar& g) {
+    return "   AND (C.EXTRA = 'N' OR (C.extra = 'S' AND C.balco LIKE '3211%'))   AND e.codaudesp = " + idPessoa(g) +
+           "   AND EXTRACT(MONTH FROM D.datae) = " + mes(g) + "   AND EXTRACT(YEAR FROM D.datae) = " + ano(g);
+}
+
+Gerador DocumentoFiscalLiquidacao() {
+    Gerador g;
+    g.arquivo = "DocumentoFiscalLiquidacao";
+    g.titulo = "Documento Fiscal Liquidação";
+    g.consulta = [](TDmGerar& gg) {
+        // The columns every branch shares; the names of the tables are texts of varying size,
+        // so they are cast to keep them free of padding.
+        auto comum = [](const std::string& tabela) {
+            return " SELECT CAST('" + tabela +
+                   "' AS VARCHAR(40)) AS \"TABELA\", D.LIQSEQ_ORDCRONOL AS \"SEQ\", EXTRACT(YEAR FROM D.datae) AS "
+                   "\"ANO_LIQ\",    CASE WHEN B.folha_ctrl_id IS NOT NULL THEN 'S' ELSE 'N' END AS \"EMPENHO_FOLHA\", ";
+        };
+        const std::string juncao = "  INNER JOIN despes B ON B.pkemp = D.pkemp  INNER JOIN desdis C ON C.ficha = B.ficha  "
+                                   "INNER JOIN tabempresa e ON e.empresa = C.empresa ";
+        const std::string filtro = liquidacaoDoMes(gg);
+        return comum("NOTAS DA LIQUIDAÇÃO") +
+               "   '01' AS \"TIPODOCUMENTO\", CAST(a.nota AS VARCHAR(20)) AS \"NUMDOC\", B.NEMPG, D.NUMSUB,    "
+               "a.tiposerie AS \"TIPOSERIE\", CASE WHEN COALESCE(a.serie,'') = '' THEN 'NINF' ELSE a.serie END AS "
+               "\"SERIE\",    CAST(a.DTLAN AS DATE) AS \"DTLAN\", a.valor AS \"VALORNOTA\"  FROM nota a  INNER JOIN "
+               "viewliq D ON D.pkemp = a.pkemp AND D.numsub = a.numsub " +
+               juncao + " WHERE a.valor > 0 " + filtro + "  UNION ALL " + comum("DOCUMENTOS FISCAIS DA LIQUIDAÇÃO") +
+               "   a.tipodoc AS \"TIPODOCUMENTO\", CAST(a.numdoc AS VARCHAR(15)) AS \"NUMDOC\", B.NEMPG, D.NUMSUB,    "
+               "a.tiposerie AS \"TIPOSERIE\", CASE WHEN COALESCE(a.serie,'') = '' THEN 'NINF' ELSE a.serie END AS "
+               "\"SERIE\",    a.datadoc AS \"DTLAN\", a.valordoc AS \"VALORNOTA\"  FROM viewliq_docfiscal a  INNER JOIN "
+               "viewliq D ON D.pkemp = a.pkemp AND D.numsub = a.numsub " +
+               juncao + " WHERE a.valordoc > 0    AND a.TIPODOC <> 1 " + filtro + "  UNION ALL " + comum("LIQUIDAÇÕES") +
+               "   CASE      WHEN B.tpem = 'AD' THEN '16'      WHEN B.elemento = '14' THEN '23'      WHEN B.catec LIKE "
+               "'3.1%' THEN '09'      WHEN UPPER(D.doc) LIKE '%RECIBO%' THEN '25'      WHEN UPPER(D.doc) LIKE "
+               "'%DIÁRIA%' THEN '23'      WHEN UPPER(D.doc) LIKE '%CONTRATO%' THEN '14'      WHEN UPPER(D.doc) LIKE "
+               "'%FOLHA DE PAGAM%' THEN '9'      WHEN UPPER(D.doc) LIKE '%BILHETE PASS%' THEN '8'      ELSE '25'    END "
+               "AS \"TIPODOCUMENTO\",    CAST(B.NEMPG AS VARCHAR(20)) AS \"NUMDOC\", B.NEMPG, D.NUMSUB, '99' AS "
+               "\"TIPOSERIE\", 'NINF' AS \"SERIE\",    D.datae AS \"DTLAN\", D.vadem AS \"VALORNOTA\"  FROM viewliq D " +
+               juncao +
+               " WHERE D.vadem > 0    AND NOT EXISTS (SELECT 1 FROM nota N WHERE N.pkemp = D.pkemp AND N.numsub = "
+               "D.numsub)    AND NOT EXISTS (SELECT 1 FROM viewliq_docfiscal F WHERE F.pkemp = D.pkemp AND F.numsub = "
+               "D.numsub AND F.TIPODOC <> 1) " +
+               filtro;
+    };
+    g.campos = {
+        entidade(),
+        coluna("SEQ", "N", 9),
+        coluna("ANO_LIQ", "N", 4),
+        entidade(),
+        coluna("TIPODOCUMENTO", "S", 2),
+        coluna("NUMDOC", "S", 50),
+        coluna("TIPOSERIE", "S", 2),
+        coluna("SERIE", "S", 50),
+        coluna("DTLAN", "DTRACO", 10),
+        coluna("VALORNOTA", "V", 16),
+    };
+    regraDoArquivo(g, [](validation::RegrasTMSG& t, const validation::LinhaRegra& r) {
+        return t.DocumentoFiscalLiquidacao_MSG(r);
+    });
+    return g;
+}
+
+// ---- 16. LiquidacaoQuantitativaEmpenho ----
+
+Gerador LiquidacaoQuantitativaEmpenho() {
+    Gerador g;
+    g.arquivo = "LiquidacaoQuantitativaEmpenho";
+    g.titulo = "Liquidação Quantitativa Empenho";
+    g.consulta = [](TDmGerar& gg) {
+        return " SELECT C.NEMPG, B.liqseq_ordcronol AS \"SEQLIQ\", B.VADEM AS \"VALOR\", A.* FROM pr_viewliq_quant A  "
+               "INNER JOIN viewliq B ON B.pkemp = A.pkemp AND B.NUMSUB = A.NUMSUB  INNER JOIN DESPES C ON C.PKEMP = "
+               "B.PKEMP  WHERE A.idpessoa = " +
+               idPessoa(gg) + "   AND A.mes = " + mes(gg) + "   AND A.ANO = " + ano(gg);
+    };
+    g.campos = {
+        entidade(),
+        coluna("SEQ", "", 0),
+        coluna("ANO", "N", 4),
+        coluna("SEQLIQ", "N", 9),
+        coluna("ANO", "N", 4),
+        entidade(),
+        coluna("CATEG_DESP", "S", 3),
+        coluna("OBJETO_DESP", "S", 9),
+        coluna("IDPESSOA_LIC", "", 0),
+        coluna("NUMPRO_LIC", "", 0),
+        coluna("ANO_LIC", "", 0),
+        coluna("MODALI_LIC", "", 0),
+        coluna("LOTE_LIC", "", 0),
+        coluna("ITEM_LIC", "", 0),
+        coluna("TIPODOC_VENCEDOR", "", 0),
+        coluna("DOC_VENCEDOR", "", 0),
+        coluna("UNIDMED", "", 0),
+        coluna("QTDE", "Q", 14),
+        // The liquidation's amount (the query's first column of that name).
+        coluna("VALOR", "V", 16),
+        constante("V", 16, "0"),
+        coluna("HISTO_ITEM", "S", 1000),
+        coluna("SEQ_ENTRADA", "", 0),
+        exercicio("N", 4),
+        constante("Q", 14, "0"),
+    };
+    regraDoArquivo(g, [](validation::RegrasTMSG& t, const validation::LinhaRegra& r) {
+        return t.LiquidacaoQuantitativaEmpenho_MSG(r);
+    });
+    return g;
+}
+
+// ---- 17. EstornoLiquidacao ----
+
+Gerador EstornoLiquidacao() {
+    Gerador g;
+    g.arquivo = "EstornoLiquidacao";
+    g.titulo = "Estorno Liquidação";
+    g.consulta = [](TDmGerar& gg) {
+        return " SELECT A.LIQSEQ_ORDCRONOL AS \"SEQ\", E.liqseq_ordcronol AS \"SEQ_ORIG\",    EXTRACT(YEAR FROM A.datae) AS "
+               "\"ANO\", EXTRACT(YEAR FROM E.datae) AS \"ANO_ORIG\",    A.datae, B.nempg, E.NUMSUB, EXTRACT(YEAR FROM "
+               "B.datae) AS \"ANOEMPENHO\",    CAST(((A.vadem) * -1) AS NUMERIC(18,2)) AS \"VALIQ\"  FROM VIEWLIQ A  "
+               "INNER JOIN DESPES B ON B.pkemp = A.pkemp  INNER JOIN DESDIS C ON C.FICHA = B.FICHA  INNER JOIN "
+               "TABEMPRESA D ON D.empresa = C.empresa  INNER JOIN VIEWLIQ E ON E.pkemp = A.pkemp AND E.numsub = "
+               "A.numsuba  WHERE D.codaudesp = " +
+               idPessoa(gg) + "   AND (EXTRACT(MONTH FROM A.datae) = " + mes(gg) + " AND EXTRACT(YEAR FROM A.datae) = " +
+               ano(gg) + ")" + kOrcamentaria + "   AND A.vadem < 0 " + " order by 1 ";
+    };
+    g.campos = {
+        entidade(),
+        coluna("SEQ", "N", 9),
+        coluna("ANO", "N", 4),
+        coluna("SEQ_ORIG", "N", 9),
+        coluna("ANO_ORIG", "N", 4),
+        entidade(),
+        coluna("DATAE", "DTRACO", 10),
+        coluna("VALIQ", "V", 16),
+    };
+    regraDoArquivo(g, [](validation::RegrasTMSG& t, const validation::LinhaRegra& r) { return t.EstornoLiquidacao_MSG(r); });
+    return g;
+}
+
+// ---- 18. EstornoDocumentoFiscalLiquidacao ----
+
+Gerador EstornoDocumentoFiscalLiquidacao() {
+    Gerador g;
+    g.arquivo = "EstornoDocumentoFiscalLiquidacao";
+    g.titulo = "Estorno Documento Fiscal Liquidação";
+    g.consulta = [](TDmGerar& gg) {
+        return " SELECT CASE      WHEN A.TABELA = 'NOTA' THEN CAST('NOTAS DA LIQUIDAÇÃO' AS VARCHAR(40))      WHEN "
+               "A.TABELA = 'VIEWLIQ_DOCFISCAL' THEN CAST('DOCUMENTOS FISCAIS DA LIQUIDAÇÃO' AS VARCHAR(40))      ELSE "
+               "CAST('LIQUIDAÇÕES' AS VARCHAR(40))    END AS \"TABELA\",    CASE WHEN B.folha_ctrl_id IS NOT NULL THEN "
+               "'S' ELSE 'N' END AS \"EMPENHO_FOLHA\",    B.NEMPG, A.IDPESSOA, A.CODIGO, A.ANO, A.MES, A.LIQSEQ, "
+               "A.ANOLIQSEQ, A.IDPESSOAORIGEM, A.TIPODOC,    A.NRDOCUMENTO AS \"NUMDOC\", A.TIPOSERIE, A.DESCR_TIPOSERIE AS "
+               "\"SERIE\", A.VLESTORNO AS \"VALORNOTA\", A.PKEMP, A.NUMSUB  FROM PR_ESTORNODOCUMENTOFISCALLIQUID A  INNER "
+               "JOIN DESPES B ON B.PKEMP = A.PKEMP  WHERE A.IDPESSOA = " +
+               idPessoa(gg) + "   AND A.MES = " + mes(gg) + "   AND A.ANO = " + ano(gg);
+    };
+    g.campos = {
+        coluna("IDPESSOA", "S", 7),
+        coluna("CODIGO", "N", 9),
+        coluna("ANO", "N", 4),
+        coluna("LIQSEQ", "N", 9),
+        coluna("ANOLIQSEQ", "N", 4),
+        coluna("IDPESSOA", "S", 7),
+        coluna("TIPODOC", "S", 2),
+        coluna("NUMDOC", "S", 50),
+        coluna("TIPOSERIE", "S", 2),
+        coluna("SERIE", "S", 50),
+        coluna("VALORNOTA", "V", 16),
+    };
+    regraDoArquivo(g, [](validation::RegrasTMSG& t, const validation::LinhaRegra& r) {
+        return t.EstornoDocumentoFiscalLiquidacao_MSG(r);
+    });
+    return g;
+}
+
+// ---- 19. EstornoLiquidacaoQuantitativaEmpenho ----
+
+Gerador EstornoLiquidacaoQuantitativaEmpenho() {
+    Gerador g;
+    g.arquivo = "EstornoLiquidacaoQuantitativaEmpenho";
+    g.titulo = "Estorno Liquidação Quantitativa Empenho";
+    g.consulta = [](TDmGerar& gg) {
+        return " SELECT A.* FROM pr_viewliq_quantest A  WHERE A.idpessoa = " + idPessoa(gg) + "   AND A.mes = " + mes(gg) +
+               "   AND A.ANO = " + ano(gg);
+    };
+    g.campos = {
+        entidade(),
+        coluna("SEQ", "N", 9),
+        coluna("ANO", "N", 4),
+        coluna("SEQORIG", "N", 9),
+        coluna("ANOORIG", "N", 4),
+        // Digits only: the quantity's decimal point goes out with the "N" kind.
+        coluna("QTDE", "N", 14),
+        coluna("VLITEM", "V", 16),
+        coluna("VLDESCO", "V", 16),
+        campoVazio(),
+        campoVazio(),
+        constante("Q", 14, "0"),
+        coluna("MOTIVO", "S", 100),
+    };
+    return g;
+}
+
+// ---- 20. Pagamento ----
+
+// The cash or bank movement of a payment by cash (1) or bank (2); other operations have none.
+Campo caixaBanco(std::string coluna, int tamanho) {
+    return Campo{coluna, "", 0, [coluna, tamanho](TDmGerar&, const Registro& r) {
+                     const std::string tipo = aparado(texto(r, "TIPOOPER"));
+                     if (tipo != "1" && tipo != "2") return db::Value(std::string());
+                     return db::Value(TDmGerar::Ret("N", r[coluna], tamanho));
+                 }};
+}
+
+Gerador Pagamento() {
+    Gerador g;
+    g.arquivo = "Pagamento";
+    g.titulo = "Pagamento";
+    g.consulta = [](TDmGerar& gg) {
+        // In the order of the payments' numbers.
+        return " SELECT * FROM PR_PAGAMENTOS  WHERE IDPESSOA = " + idPessoa(gg) + "   AND MES = " + mes(gg) +
+               " AND ANO = " + ano(gg) + " ORDER BY CODIGO";
+    };
+    g.campos = {
+        coluna("IDPESSOA", "S", 7),
+        coluna("CODIGO", "N", 9),
+        coluna("ANO", "N", 4),
+        coluna("TIPOOPER", "", 0),
+        coluna("SEQLIQ", "N", 9),
+        coluna("ANOLIQ", "N", 4),
+        coluna("IDPESSOALIQ", "S", 7),
+        coluna("DTLAN", "DTRACO", 10),
+        coluna("VALOR", "V", 16),
+        caixaBanco("SEQ_CAIXABANCO", 10),
+        caixaBanco("ANO_CAIXABANCO", 4),
+        coluna("TIPODOCRESP", "", 0),
+        coluna("DOCRESP", "S", 15),
+    };
+    regraDoArquivo(g, [](validation::RegrasTMSG& t, const validation::LinhaRegra& r) { return t.Pagamento_MSG(r); });
+    return g;
+}
+
+// ---- 21. EstornoPagamento ----
+
+Gerador EstornoPagamento() {
+    Gerador g;
+    g.arquivo = "EstornoPagamento";
+    g.titulo = "Estorno Pagamento";
+    g.consulta = [](TDmGerar& gg) {
+        return " SELECT DISTINCT A.codigo, A.codpag, A.idrateio_pag,    A.ANO, A.tipooper, A.dtlan, A.valor  FROM "
+               "pr_pagamentos_est A  WHERE A.IDPESSOA = '" +
+               idPessoa(gg) + "' " + "   AND A.MES = " + mes(gg) + "   AND EXTRACT(YEAR FROM A.DTLAN) = " + ano(gg);
+    };
+    g.campos = {
+        entidade(),
+        coluna("CODIGO", "N", 9),
+        coluna("ANO", "N", 4),
+        coluna("TIPOOPER", "", 0),
+        coluna("CODPAG", "N", 9),
+        coluna("ANO", "N", 4),
+        coluna("DTLAN", "DTRACO", 10),
+        coluna("VALOR", "V", 16),
+    };
+    return g;
+}
+
+} // namespace
+
+std::vector<Gerador> geradoresContabilLiquidacao() {
+    std::vector<Gerador> g;
+    g.push_back(EmpenhoXLicitacao());
+    g.push_back(EstornoEmpenho());
+    g.push_back(Liquidacao());
+    g.push_back(DocumentoFiscalLiquidacao());
+    g.push_back(LiquidacaoQuantitativaEmpenho());
+    g.push_back(EstornoLiquidacao());
+    g.push_back(EstornoDocumentoFiscalLiquidacao());
+    g.push_back(EstornoLiquidacaoQuantitativaEmpenho());
+    g.push_back(Pagamento());
+    g.push_back(EstornoPagamento());
+    return g;
+}
 
 } // namespace voral::generation::modulos

@@ -1,9 +1,11 @@
 #include "sequences/ui/TFrmAtualizaViewliq.h"
 
+#include "sequences/ui/TFrmMovimentosPPA.h"
 #include "shell/BaseDados.h"
 #include "shell/ui/TFrmAguarde.h"
 #include "shell/ui/TFrmPrincipalVORAL.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,10 +48,10 @@ const std::vector<Grupo>& grupos() {
           {"CkBaixaDividaEst", "Baixa de Dívida Fundada (Estorno)"},
           {"CkViewliqQuant", "Liquidação Quantitativa de Empenho"},
           {"CkViewliqQuantEst", "Liquidação Quantitativa de Empenho (Estorno)"},
-          {"CkDocFiscalEst", "Documento Fiscal de Liquidação (Estorno)"},
           {"CkDepRestituEst", "Depósitos e Valores Restituíveis do Passivo (Estorno)"},
-          {"CkIngAtuDivida", "Ingresso e Atualização da Dívida Fundada"},
-          {"CkEstIngAtuDivida", "Ingresso e Atualização da Dívida Fundada (Estorno)"}}},
+          {"CkDocFiscalEst", "Documento Fiscal de Liquidação (Estorno)"},
+          {"CkIngAtuDivida", "Ingresso e Atualização da Dívida"},
+          {"CkEstIngAtuDivida", "Estorno de Ingresso e de Atualização da Dívida"}}},
         {" MÓDULO PLANEJAMENTO/ORÇAMENTO ",
          {{"CkIndicador", "Movimento Indicador"},
           {"CkAcao", "Movimento Ação"},
@@ -162,7 +165,19 @@ TFrmAtualizaViewliq::TFrmAtualizaViewliq(shell::TDM& dm, shell::MessagePort& men
     BtnCancel->setObjectName("BtnCancel");
     BtnAjuda = new QPushButton(QStringLiteral("Ajuda"));
     BtnAjuda->setObjectName("BtnAjuda");
+    BtnAjuda->setAutoDefault(false);
+    BtnAjuda->hide();
     botoes->addWidget(BtnAjuda);
+    BtnLimpar = new QPushButton(QStringLiteral("Limpar"));
+    BtnLimpar->setObjectName("BtnLimpar");
+    BtnLimpar->setAutoDefault(false);
+    botoes->addWidget(BtnLimpar);
+    // The help and the planning movements' window: hidden, shown and hidden again by Ctrl+F10.
+    BtnMovPPA = new QPushButton(QStringLiteral("Mov. PPA"));
+    BtnMovPPA->setObjectName("BtnMovPPA");
+    BtnMovPPA->setAutoDefault(false);
+    BtnMovPPA->hide();
+    botoes->addWidget(BtnMovPPA);
     botoes->addStretch();
     botoes->addWidget(BtnOk);
     botoes->addWidget(BtnCancel);
@@ -182,6 +197,14 @@ TFrmAtualizaViewliq::TFrmAtualizaViewliq(shell::TDM& dm, shell::MessagePort& men
 
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(BtnMovPPA, &QPushButton::clicked, this, [this] { BtnMovPPAClick(); });
+    // Unchecks every family, so that a new choice starts from nothing.
+    connect(BtnLimpar, &QPushButton::clicked, this, [this] {
+        CkTodos->setChecked(false);
+        MARCAR_CHECK("");
+    });
+    // The window sees the keys before its controls do.
+    qApp->installEventFilter(this);
     connect(BtnAjuda, &QPushButton::clicked, this, [this] {
         const auto linhas = engine_->_Ajuda();
         msg_.showMessage(linhas.at(1), shell::DialogType::Information, linhas.at(0));
@@ -195,7 +218,26 @@ TFrmAtualizaViewliq::TFrmAtualizaViewliq(shell::TDM& dm, shell::MessagePort& men
         });
 }
 
-TFrmAtualizaViewliq::~TFrmAtualizaViewliq() = default;
+TFrmAtualizaViewliq::~TFrmAtualizaViewliq() { qApp->removeEventFilter(this); }
+
+bool TFrmAtualizaViewliq::eventFilter(QObject* alvo, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && alvo->isWidgetType() &&
+        (alvo == this || isAncestorOf(static_cast<QWidget*>(alvo)))) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F10 && (k->modifiers() & Qt::ControlModifier)) {
+            const bool mostrar = !BtnMovPPA->isVisible();
+            BtnMovPPA->setVisible(mostrar);
+            BtnAjuda->setVisible(mostrar);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(alvo, e);
+}
+
+void TFrmAtualizaViewliq::BtnMovPPAClick() {
+    TFrmMovimentosPPA janela(dm_.Conexao(), msg_, this);
+    janela.exec();
+}
 
 void TFrmAtualizaViewliq::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

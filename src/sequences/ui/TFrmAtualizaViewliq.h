@@ -39,6 +39,8 @@ public:
     void FormShow();
     void BtnOkClick();
     void MARCAR_CHECK(const QString& tipo);
+    // "Mov. PPA": the planning movements' window, modal.
+    void BtnMovPPAClick();
     bool VerificaOpcoes() const;
     // Whether the SQL tab is reachable (a "tce_debug.config" beside the program).
     bool ModoDiagnostico() const { return diagnostico_; }
@@ -58,9 +60,13 @@ public:
     QPushButton* BtnOk = nullptr;
     QPushButton* BtnCancel = nullptr;
     QPushButton* BtnAjuda = nullptr;
+    QPushButton* BtnMovPPA = nullptr;
+    QPushButton* BtnLimpar = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Ctrl+F10 anywhere in the window shows or hides "Mov. PPA".
+    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     void pacoteMudou();

@@ -610,7 +610,13 @@ void TFrmPrincipalVORAL::FormShow() {
 
     Verifica_Fonte_SIMAM();
 
-    // (The creation step of the sequence management window belongs here once that window exists.)
+    // The sequence management window brings PR_SEQGERENCIA up to date for the main entity when
+    // it is created: it is created and freed once per run of the program. Its failure is shown
+    // and does not keep the exercise year below from being read.
+    if (auto f = fabricas_.find(QStringLiteral("SbSeq")); f != fabricas_.end()) {
+        const FabricaJanela fabrica = f.value();
+        protegido([this, &fabrica] { const std::unique_ptr<QWidget> janela(fabrica(this)); });
+    }
 
     const db::Dataset qrA = db::openDataset(dm_->Conexao(), " SELECT MEXER, CGC FROM CADCLI ");
     MEXER_ = qrA.isEmpty() ? std::string() : QString::fromStdString(qrA.field("MEXER").asString()).trimmed().toStdString();

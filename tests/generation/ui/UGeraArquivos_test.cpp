@@ -1,4 +1,5 @@
 // The monthly remittance window on a copy of the demo installation, driven through its widgets.
+#include "generation/Gerador.h"
 #include "generation/ui/UGeraArquivos.h"
 
 #include "generation/Catalogo.h"
@@ -476,11 +477,17 @@ TEST_F(DbUGeraArquivos, RunFromTheWindowFillsTheGridAndZipsTheFolder) {
     const auto nomes = entradasZip(zip);
     EXPECT_NE(std::find(nomes.begin(), nomes.end(), "Anterior.txt"), nomes.end());
 
-    // One row per file that has a generator, all "Não Gerado", each with its image.
+    // One row per file that has a generator meant for this package, all "Não Gerado", each
+    // with its image (the opening-only files do nothing at all in a monthly run).
     std::size_t esperadas = 0;
     for (const auto& m : generation::catalogo())
-        for (const auto& a : m.arquivos) esperadas += !a.semProducao;
-    esperadas -= generation::TDmGerar::ArquivosSemGerador().size();
+        for (const auto& a : m.arquivos) {
+            if (a.semProducao) continue;
+            const auto g = generation::geradores().find(a.arquivo);
+            if (g == generation::geradores().end()) continue;
+            if (g->second.gerarSe && !g->second.gerarSe(w.DmGerar())) continue;
+            ++esperadas;
+        }
     auto* modelo = w.GridArquivos->model();
     ASSERT_EQ(static_cast<std::size_t>(modelo->rowCount()), esperadas);
     EXPECT_EQ(w.DmGerar().CdsArquivos.recordCount(), modelo->rowCount());
