@@ -279,7 +279,10 @@ bool VerificacoesConjunto::ProgramacaoFinanceira_MSG(const std::string& idpessoa
                                          "WHERE T.CODAUDESP = ? AND EXISTS (SELECT 1 FROM RECDIS R WHERE R.CODRE = P.CODRE "
                                          "AND R.EMPRESA = P.EMPRESA)",
                                      {idpessoa});
-    bool achou = comparar(receita, TotalDiario(idpessoa, "7221101", false, mes),
+    // The schedules are booked once for the whole year (in January): the ledger side is what the
+    // year has accumulated up to the month checked, or every month but January would differ.
+    const std::string ateMes = " AND EXTRACT(MONTH FROM C.DATAE) <= " + std::to_string(std::stoi(MesSql(mes)));
+    bool achou = comparar(receita, TotalDiario(idpessoa, "7221101", false, "", ateMes),
                           {"ProgramacaoFinanceira",
                            "REGRA 5163: O total acumulado do Cronograma de Previsão de Arregadação do Módulo Orçamento \r com o "
                            "valor ",
@@ -290,7 +293,7 @@ bool VerificacoesConjunto::ProgramacaoFinanceira_MSG(const std::string& idpessoa
                                          "), 0) AS TOTAL FROM CRODES P INNER JOIN TABEMPRESA T ON T.EMPRESA = P.EMPRESA "
                                          "WHERE T.CODAUDESP = ?",
                                      {idpessoa});
-    achou |= comparar(despesa, TotalDiario(idpessoa, "7231101", false, mes),
+    achou |= comparar(despesa, TotalDiario(idpessoa, "7231101", false, "", ateMes),
                       {"ProgramacaoFinanceira",
                        "REGRA 5166: O total acumulado do Cronograma de Desembolso do Módulo Orçamento \r com o valor ",
                        " da conta 7.2.3.1.1.01 (CRONOGRAMA DE DESEMBOLSO PREVISÃO INICIAL DA FIXAÇÃO DA DESPESA) ",

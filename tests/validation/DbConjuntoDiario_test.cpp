@@ -144,7 +144,7 @@ TEST_F(DbConjuntoDiario, AdditionalCreditsOfTheMonth) {
                                 "valor 0,00 contabilizado no módulo Diário.\r Mês: '03'"});
 }
 
-// Rules 5163 and 5166: the twelve months of the schedules against the month's ledger. A revenue
+// Rules 5163 and 5166: the twelve months of the schedules against the ledger of the year up to the month. A revenue
 // code with two allocations counts its schedule once.
 TEST_F(DbConjuntoDiario, SchedulesOfRevenueAndExpense) {
     receitas(-20000);
@@ -166,6 +166,14 @@ TEST_F(DbConjuntoDiario, SchedulesOfRevenueAndExpense) {
     EXPECT_NE(a[1].descricao.find("REGRA 5166: O total acumulado do Cronograma de Desembolso do Módulo Orçamento \r com o valor "
                                   "100,00 é diferente do total de (Débitos - Créditos) \r"),
               std::string::npos);
+
+    // Booked once in January, the schedules still agree in May: the ledger side is the year so
+    // far, not May alone.
+    sql("DELETE FROM CONDIA_TCE");
+    diario(1, "7221101010000000000", dia(1, 2), 9, "1.R.005", 12000, 0);
+    diario(1, "7231101010000000000", dia(1, 2), 9, "1.R.005", 10000, 0);
+    EXPECT_FALSE(v_->ProgramacaoFinanceira_MSG("1234567", "'05'"));
+    EXPECT_FALSE(v_->ProgramacaoFinanceira_MSG("1234567", "'01'"));
 }
 
 // Rule 5174: only the commitment events of the ledger count, and commitments whose supplier is
