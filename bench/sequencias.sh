@@ -1,46 +1,47 @@
 #!/usr/bin/env bash
-# Times the sequence update of one month (liquidations and journal) on a scaled demo, and the
-# same writes in the literal form (one text statement per row, each committed) on a copy.
-#   bench/sequencias.sh [ESCALA] [MES] [BUILD]
+# Times the sequence update of one month (liquidations, their reversals, the journal with its
+# closing groups) on a scaled demo: the engine on one copy and, in the same run, the literal form
+# (one text statement per row, each committed) on another copy of the same data; compares both
+# results and fails when they differ.
+#   bench/sequencias.sh [ESCALA] [MES] [BUILD] [--so-motor] [--escrita-sincrona]
+# --so-motor: only the engine (no literal form, no comparison).
+# --escrita-sincrona: both copies with forced writes, as a production database runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 escala="${1:-100}"; mes="${2:-03}"; build="${3:-build}"
-case "$build" in /*) ;; *) build="./$build" ;; esac
-voral="$build/src/voral"
-pasta="$build/bench-seq-$escala"
-if [ ! -f "$pasta/KOVA.INI" ]; then
-  /usr/bin/time -f "base-demo: %e s" "$voral" base-demo --pasta "$pasta" --escala "$escala" --substituir
-fi
-copia="$pasta-literal"
-rm -rf "$copia"; cp -r "$pasta" "$copia"
-base=$(ls "$pasta"/ARQ2*/KOVA2*.FDB | sort | tail -1)
-baseCopia="$copia/${base#"$pasta"/}"
-isql() { isql-fb -q -user SYSDBA -password masterkey "$1"; }
-
-# Earlier months first, so the month measured continues their numbers.
-for m in $(seq -w 1 $((10#$mes - 1))); do
-  "$voral" --ini "$pasta/KOVA.INI" sequencias --entidade 001 --mes "$m" \
-    --familias LIQUIDACAO,DIARIOCONTABILIDADE > /dev/null 2>&1
+shift $(( $# < 3 ? $# : 3 ))
+soMotor=""; sincrona=""
+for opcao in "$@"; do
+  case "$opcao" in
+    --so-motor) soMotor="--so-motor" ;;
+    --escrita-sincrona) sincrona=1 ;;
+    *) echo "opção desconhecida: $opcao" >&2; exit 2 ;;
+  esac
 done
-/usr/bin/time -f "engine (prepared, one transaction per family): %e s" \
-  "$voral" --ini "$pasta/KOVA.INI" sequencias --entidade 001 --mes "$mes" --familias LIQUIDACAO,DIARIOCONTABILIDADE
+case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
+voral="$build/src/voral"
+familias=LIQUIDACAO,ESTORNOLIQUIDACAO,DIARIOCONTABILIDADE
 
-# The same rows as literal statements, each followed by a commit.
-script=$(mktemp)
-isql "$base" > "$script" <<SQL
-SET HEADING OFF;
-SELECT 'UPDATE VIEWLIQ Z SET Z.LIQSEQ_ORDCRONOL = ' || LIQSEQ_ORDCRONOL || ' WHERE Z.PKEMP = ' || PKEMP ||
-       ' AND Z.NUMSUB = ' || NUMSUB || '; COMMIT;'
-  FROM VIEWLIQ WHERE EXTRACT(MONTH FROM DATAE) = $((10#$mes)) AND LIQSEQ_ORDCRONOL IS NOT NULL AND VADEM > 0;
-SELECT 'INSERT INTO PR_DIARIOCONTABILIDADE (IDPESSOA, CODIGO, ANO, MES, DTLAN, TIPOMOV, ISF, BALCO, ANOAPLIC, TIPONATUR, DEBIT, CREDI, EVENTOTCE, EVENTOKOVA, LANC_FECHADO, HISTO, TIPOVARIA, SEQCONDIA_TCE) VALUES (''' ||
-       IDPESSOA || ''',' || CODIGO || ',' || ANO || ',''' || MES || ''',''' || DTLAN || ''',' || COALESCE(TIPOMOV, 'NULL') || ',' ||
-       ISF || ',''' || BALCO || ''',' || ANOAPLIC || ',''' || TIPONATUR || ''',' || DEBIT || ',' || CREDI || ',''9999'',''' ||
-       COALESCE(EVENTOKOVA, '') || ''',' || COALESCE(LANC_FECHADO, 'NULL') || ',''' || REPLACE(COALESCE(HISTO, ''), '''', '''''') || ''',' ||
-       TIPOVARIA || ',' || SEQCONDIA_TCE || '); COMMIT;'
-  FROM PR_DIARIOCONTABILIDADE WHERE MES = '$mes';
-SQL
-echo "DELETE FROM PR_DIARIOCONTABILIDADE WHERE MES = '$mes'; COMMIT;" | isql "$baseCopia"
-echo "literal rows: $(grep -c COMMIT "$script")"
-TIMEFORMAT="literal (one statement per row, each committed): %R s"
-time isql "$baseCopia" < "$script" > /dev/null
-rm -f "$script"
+# The demo with the earlier months numbered, built once per scale and month.
+base="$build/bench-seq-$escala-$mes"
+if [ ! -f "$base/pronta" ]; then
+  rm -rf "$base"
+  /usr/bin/time -f "base-demo: %e s" "$voral" base-demo --pasta "$base" --escala "$escala" --substituir > /dev/null
+  for m in $(seq -w 1 $((10#$mes - 1))); do
+    "$voral" --ini "$base/KOVA.INI" sequencias --entidade 001 --mes "$m" --familias "$familias" > /dev/null 2>&1
+  done
+  touch "$base/pronta"
+fi
+
+# Two copies of it: one for the engine, one for the literal form.
+copia() {
+  rm -rf "$2"; cp -r "$1" "$2"
+  sed -i "s#$1/#$2/#g" "$2/KOVA.INI"
+  if [ -n "$sincrona" ]; then
+    for f in "$2"/ARQ2*/KOVA2*.FDB; do gfix -write sync -user SYSDBA -password x "$f"; done
+  fi
+}
+copia "$base" "$base-motor"
+copia "$base" "$base-literal"
+echo "máquina: $(nproc) núcleos, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), carga $(cut -d' ' -f1-3 /proc/loadavg)${sincrona:+, escrita síncrona}"
+"$build/bench/bench_sequencias" "$base-motor/KOVA.INI" "$base-literal/KOVA.INI" 001 "$mes" $soMotor

@@ -341,7 +341,7 @@ constexpr const char* kTipoNaturDiario =
 
 // Journal lines per execution of the insertion. Each line travels as its key and its history
 // (computed here); the server takes every other value from the line and its account.
-constexpr std::size_t kLinhasPorInsercaoDiario = 100;
+constexpr std::size_t kLinhasPorInsercaoDiario = 32;
 
 // INSERT ... SELECT of up to kLinhasPorInsercaoDiario journal lines, given as (key, history)
 // pairs and numbered CODIGO + 0, + 1, ... in the order given; a pair with a null key inserts

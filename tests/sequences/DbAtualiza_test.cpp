@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -504,4 +505,150 @@ TEST(DbSeqGerencia, CorrectionKeepsThirteenMonthsAndHonoursTheLock) {
     b.rodar("02", {"CkLiquidacao"});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     EXPECT_EQ(b.seq(90002, 2).asInt(), 301) << "February continues from the corrected January number";
+}
+
+// The server numbers each family in one pass. These cases pin what that pass must keep from the
+// line-by-line form: its order, its group breaks, the month's edges and the lines it leaves alone.
+
+TEST(DbAtualizaLiquidacao, TiesOnDateCommitmentNumberAndLiquidationAreSettledByTheCommitmentKey) {
+    Base b("seq-liq-empates");
+    b.liquidacoes();
+    // Two commitments with the same number, each with liquidation 1 on the month's last day.
+    b.exec("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM) VALUES (90021, 9001, 60, '2025-01-01', 1000)");
+    b.exec("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM) VALUES (90020, 9001, 60, '2025-01-01', 1000)");
+    b.exec("INSERT INTO VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (90021, 1, '2025-01-31', 70)");
+    b.exec("INSERT INTO VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (90020, 1, '2025-01-31', 80)");
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        b.rodar("01", {"CkLiquidacao"});
+        EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
+        // 03/01, 10/01 (commitments 10 and 20), then 31/01 by commitment key.
+        EXPECT_EQ(b.seq(90001, 2).asInt(), 1);
+        EXPECT_EQ(b.seq(90001, 1).asInt(), 3);
+        EXPECT_EQ(b.seq(90020, 1).asInt(), 4);
+        EXPECT_EQ(b.seq(90021, 1).asInt(), 5);
+        EXPECT_TRUE(b.seq(90004, 1).isNull()) << "1 February is not January";
+        EXPECT_EQ(b.ultseq("01", "LIQUIDACAO").asInt(), 5);
+    }
+}
+
+TEST(DbAtualizaDiario, ClosingGroupsBreakOnEveryByteOfTheEventAndLeaveOtherLinesAlone) {
+    Base b("seq-diario-grupos");
+    contas(b);
+    // Exercise 2031 holds only these lines. Entity 8 stands for another entity.
+    struct L {
+        int seq, ug;
+        const char *balco, *quando;
+        int ie;
+        const char* evento;
+        std::optional<int> grupo;
+    };
+    const L ls[] = {
+        {9910001, 9, "1111101999", "2031-03-05 10:00:00", 2, "E1", {}},
+        {9910002, 9, "1111101999", "2031-03-05 10:00:00", 2, "E1 ", {}}, // differs only by a trailing space
+        {9910003, 9, "1111101999", "2031-03-05 10:00:00", 2, "E1", {}},
+        {9910004, 8, "5111199999", "2031-03-07 00:00:00", 2, "E0", {}},      // another entity's '511' line
+        {9910005, 8, "1111101999", "2031-03-07 00:00:00", 2, "E0", 77},      // another entity's own line
+        {9910006, 9, "1111101999", "2031-03-20 00:00:00", 31, "E5", 88},     // closing line: loses its group
+        {9910007, 9, "1111101999", "2031-04-02 00:00:00", 2, "E1", 5000000}, // April: kept, and counted
+        {9910008, 9, "1111101999", "2031-03-02 00:00:00", 2, "E9", 9000000}, // March: redrawn, not counted
+    };
+    for (const auto& l : ls)
+        b.exec("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, IE, EVENTO, DEBIT, CREDI, SEQ_SAGRES) VALUES "
+               "(?, ?, ?, ?, ?, ?, 1, 0, ?)",
+               {l.seq, l.ug, l.balco, *db::Timestamp::parse(l.quando), l.ie, l.evento,
+                l.grupo ? db::Value(*l.grupo) : db::Value()});
+    TDmAtualiza eng(b.dm.Conexao(), b.msg, "2031");
+    eng.Tela.checked = [](const std::string& ck) { return ck == "CkDiario"; };
+    b.msg.shown.clear();
+    eng._Confirmar("03 - Mes ", "009 - TESTE", false, false, 2);
+    EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
+
+    std::map<int, db::Value> g;
+    for (const auto& l : b.linhas("SELECT SEQUENCIA, SEQ_SAGRES FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN 9910001 AND "
+                                  "9910008"))
+        g[static_cast<int>(l[0].asInt())] = l[1];
+    // The generator first catches up with the largest group outside the month (5000000); then
+    // by event, date and kind: E0, the three lines of E1 (equal to the collation, not to the
+    // byte: each its own group, in key order), E9.
+    EXPECT_EQ(g[9910004].asInt(), 5000001);
+    EXPECT_EQ(g[9910001].asInt(), 5000002);
+    EXPECT_EQ(g[9910002].asInt(), 5000003);
+    EXPECT_EQ(g[9910003].asInt(), 5000004);
+    EXPECT_EQ(g[9910008].asInt(), 5000005);
+    EXPECT_EQ(g[9910005].asInt(), 77);
+    EXPECT_TRUE(g[9910006].isNull());
+    EXPECT_EQ(g[9910007].asInt(), 5000000);
+    EXPECT_EQ(b.valor("SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) FROM RDB$DATABASE").asInt(), 5000005);
+}
+
+TEST(DbAtualizaDiario, ManyLinesAreNumberedByDateThenKeyAcrossTheInsertionBatches) {
+    Base b("seq-diario-lotes");
+    contas(b);
+    b.exec("UPDATE OR INSERT INTO CONPLA_TCE (BALCO, D_C, IDENTIFICADOR_SUP_FINAN) VALUES ('2221199999', 'C', 'P') "
+           "MATCHING (BALCO)");
+    b.exec("INSERT INTO CADDIVIDA_FUNDADA (CODIGO, DESCRICAO, BALCO) VALUES (9901, 'EMPRESTIMO', '2221199999')");
+    struct Esperada {
+        int seq;
+        db::Timestamp quando;
+        std::string histo;
+    };
+    std::vector<Esperada> esperadas;
+    // 250 lines, several on each day, inserted out of date order; seven descriptions repeat.
+    for (int i = 0; i < 250; ++i) {
+        const db::Timestamp quando{{2025, 3, 1 + (i * 7) % 28}, {8, 0, 0, 0}};
+        const bool semHistorico = i == 13;
+        b.exec("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, IE, EVENTO, DEBIT, CREDI, DISCRI) VALUES "
+               "(?, 9, '1111101999', ?, 2, ?, 1, 0, ?)",
+               {9920000 + i, quando, "E" + std::to_string(i % 3),
+                semHistorico ? db::Value() : db::Value("lanc-" + std::to_string(i % 7) + " ref/x")});
+        esperadas.push_back({9920000 + i, quando, semHistorico ? "" : "LANC" + std::to_string(i % 7) + " REFX"});
+    }
+    // The month's edges, and the opening-type test on a line whose own test is unknown.
+    const auto ts = [](const char* t) { return *db::Timestamp::parse(t); };
+    b.exec("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, IE, EVENTO, DEBIT, CREDI, DISCRI) VALUES "
+           "(9921001, 9, '1111101999', ?, 2, 'E1', 1, 0, 'fim')",
+           {ts("2025-03-31 23:59:59")});
+    b.exec("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, IE, EVENTO, DEBIT, CREDI) VALUES "
+           "(9921002, 9, '1111101999', ?, 2, 'E1', 1, 0)",
+           {ts("2025-04-01 00:00:00")});
+    b.exec("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, IE, EVENTO, DEBIT, CREDI) VALUES "
+           "(9921003, 9, '1111101999', ?, 2, 'E1', 1, 0)",
+           {ts("2025-02-28 23:59:59")});
+    b.exec("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, IE, EVENTO, DEBIT, CREDI) VALUES "
+           "(9921004, 9, '7211199999', ?, 2, NULL, NULL, 5)",
+           {ts("2025-03-10 00:00:00")});
+    b.exec("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, IE, EVENTO, DEBIT, CREDI) VALUES "
+           "(9921005, 9, '7211199999', ?, 2, 'E1', 3, 0)",
+           {ts("2025-03-10 00:00:00")});
+    b.exec("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, DATAE, IE, EVENTO, DEBIT, CREDI) VALUES "
+           "(9921006, 9, '2221199999', ?, 2, 'E1', 0, 4)",
+           {ts("2025-03-11 00:00:00")});
+    esperadas.push_back({9921001, ts("2025-03-31 23:59:59"), "FIM"});
+    esperadas.push_back({9921004, ts("2025-03-10 00:00:00"), ""});
+    esperadas.push_back({9921006, ts("2025-03-11 00:00:00"), ""});
+    std::sort(esperadas.begin(), esperadas.end(), [](const Esperada& x, const Esperada& y) {
+        return x.quando != y.quando ? x.quando < y.quando : x.seq < y.seq;
+    });
+
+    b.rodar("03", {"CkDiario"});
+    EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
+    const auto r = b.linhas("SELECT D.CODIGO, D.SEQCONDIA_TCE, D.HISTO, D.MES, D.DTLAN, D.ISF, D.LANC_FECHADO, "
+                            "C.SEQ_SAGRES FROM PR_DIARIOCONTABILIDADE D JOIN CONDIA_TCE C ON C.SEQUENCIA = "
+                            "D.SEQCONDIA_TCE WHERE D.IDPESSOA = '7777777' ORDER BY D.CODIGO");
+    ASSERT_EQ(r.size(), esperadas.size());
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r[i][0].asInt(), static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ(r[i][1].asInt(), esperadas[i].seq);
+        EXPECT_EQ(r[i][2].asString(), esperadas[i].histo);
+        EXPECT_FALSE(r[i][2].isNull()) << "a line without description gets an empty history";
+        EXPECT_EQ(r[i][3].asString(), "03");
+        EXPECT_EQ(*r[i][4].asDate(), esperadas[i].quando.date);
+        // Funded debt 3; an account of groups 3 to 8 is 9; a financial account is 1.
+        EXPECT_EQ(r[i][5].asInt(), esperadas[i].seq == 9921006 ? 3 : esperadas[i].seq == 9921004 ? 9 : 1);
+        EXPECT_FALSE(r[i][6].isNull());
+        EXPECT_EQ(r[i][6], r[i][7]) << "the line's own closing group";
+    }
+    EXPECT_EQ(b.ultseq("03", "DIARIOCONTABILIDADE").asInt(), static_cast<std::int64_t>(esperadas.size()));
 }
