@@ -8,7 +8,7 @@
 // takes a row lock on the entity's TABEMPRESA rows with a short lock timeout, so that a
 // second workstation numbering the same entity waits and then fails cleanly instead of
 // handing out repeated numbers. Statements are prepared once per family and re-executed with
-// bound values per row.
+// bound values per row; where the order allows it, the server numbers the rows in one pass.
 #include "db/Firebird.h"
 #include "db/Value.h"
 #include "shell/Ports.h"

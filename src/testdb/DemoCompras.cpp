@@ -121,8 +121,9 @@ void montarCompras(Modelo& m, Aleatorio& r) {
                     l.vencedores.push_back(p);
                     break;
                 }
+        // The prefeitura's allocations of what it buys (the council buys on its own).
         for (const auto& f : m.fichas)
-            if (!f.extra && f.catec().rfind(elementoDoRamo(ramo), 0) == 0 && f.ficha != m.fichaDefeito &&
+            if (!f.extra && f.empresa == 1 && f.catec().rfind(elementoDoRamo(ramo), 0) == 0 && f.ficha != m.fichaDefeito &&
                 static_cast<int>(l.fichas.size()) < 3)
                 l.fichas.push_back(f.ficha);
         l.valor = (l.obra ? r.entre64(30000000, 90000000) : r.entre64(2000000, 30000000)) * static_cast<std::int64_t>(l.vencedores.size());

@@ -15,6 +15,9 @@ namespace {
 
 std::int64_t pct(std::int64_t v, int p) { return v * p / 100; }
 
+// The source of the SUS transfers for the COVID-19 emergency (its commitments go to EmpenhoCOVID).
+constexpr const char* kFonteCovid = "511";
+
 const char* desdobroDe(const std::string& elemento, Aleatorio& r) {
     static const char* d30[] = {"01", "07", "09", "16", "24", "39"};
     static const char* d39[] = {"05", "17", "50", "63"};
@@ -58,6 +61,44 @@ std::vector<int> candidatos(const Modelo& m, const std::string& elemento) {
     else if (elemento == "43") out.push_back(m.apae);
     else porRamo({4, 6, 7, 8, 9, 10, 11});
     return out;
+}
+
+// The trade (index of the creditors' trades) that sells what an element and breakdown buy; -1
+// when no bidding buys it.
+int ramoDoGasto(const std::string& elemento, const std::string& desdobro) {
+    if (elemento == "51") return 4;
+    if (elemento == "52") return 6;
+    static const std::pair<const char*, int> d30[] = {{"07", 0}, {"16", 1}, {"01", 2}, {"09", 3}, {"24", 5}};
+    static const std::pair<const char*, int> d39[] = {{"63", 7}, {"17", 9}, {"50", 11}};
+    if (elemento == "30")
+        for (const auto& [d, ramo] : d30)
+            if (desdobro == d) return ramo;
+    if (elemento == "39")
+        for (const auto& [d, ramo] : d39)
+            if (desdobro == d) return ramo;
+    return -1;
+}
+
+// The latest bidding homologated before `d` that bought what the commitment buys.
+const Licitacao* licitacaoDoGasto(const Modelo& m, const std::string& elemento, const std::string& desdobro, Dia d) {
+    const int ramo = ramoDoGasto(elemento, desdobro);
+    const Licitacao* achada = nullptr;
+    if (ramo < 0) return achada;
+    for (const auto& l : m.licitacoes)
+        if (l.comp == "3" && !l.vencedores.empty() && l.dataHom < d && m.pessoa(l.participantes.front()).ramo == ramo &&
+            (!achada || l.dataHom > achada->dataHom))
+            achada = &l;
+    return achada;
+}
+
+// The commitment buys under the bidding: from its winner (the first lot's), under its contract
+// once signed.
+void comprarPela(const Modelo& m, Empenho& e, const Licitacao& l) {
+    e.credor = l.vencedores.front();
+    e.numlic = l.numlic;
+    e.licit = l.licit;
+    for (const auto& c : m.contratos)
+        if (c.numlic == l.numlic && c.credor == e.credor && c.assinatura <= e.data) e.contrato = c.codigo;
 }
 
 std::int64_t valorDe(const std::string& elemento, Aleatorio& r) {
@@ -254,21 +295,41 @@ void montarExecucao(Modelo& m) {
             Empenho& e = novo(ficha, d, valorDe(f.elemento, r), credor, t);
             e.tpem = t == TipoEmpenho::Diaria ? "OR" : r.chance(700) ? "OR" : r.chance(600) ? "GL" : "ES";
             e.desdobro = desdobroDe(f.elemento, r);
-            // Link to a bidding the creditor won, and to its contract, work and agreement.
-            for (const auto& l : m.licitacoes)
-                if (l.comp == "3" && l.dataHom < d && std::find(l.vencedores.begin(), l.vencedores.end(), credor) != l.vencedores.end()) {
-                    e.numlic = l.numlic;
-                    e.licit = l.licit;
-                    for (const auto& c : m.contratos)
-                        if (c.numlic == l.numlic && c.credor == credor && c.assinatura <= d) e.contrato = c.codigo;
-                    break;
-                }
+            // What a bidding of the prefeitura homologated before the commitment bought is bought
+            // from its winner (the first lot's), under the bidding and, once signed, its contract.
+            if (e.empresa == 1 && t == TipoEmpenho::Comum)
+                if (const Licitacao* l = licitacaoDoGasto(m, f.elemento, e.desdobro, d)) comprarPela(m, e, *l);
             if (f.elemento == "51")
                 for (const auto& o : m.obras)
                     if (o.ficha == ficha && o.data <= d) e.codobra = o.sequencial;
             if (f.vincodigo == "500") e.convenio = 1;
             if (f.elemento == "43") e.convenio = 2;
         }
+    // Fuel for the rural roads' machines and food for the pre-school lunches are bought every
+    // month by estimate, once the price-registration bidding of each is homologated.
+    if (m.completo) {
+        struct Mensal {
+            const char *chave, *desdobro;
+            std::int64_t base;
+        };
+        const Mensal mensais[] = {{"9|2016|3.3.90.30|000", "01", 1450000}, {"4|2006|3.3.90.30|101", "07", 980000}};
+        for (const auto& x : mensais) {
+            const auto it = m.fichaPorChave.find(x.chave);
+            if (it == m.fichaPorChave.end()) continue;
+            for (int mes = 1; mes <= 12; ++mes) {
+                const Dia d = diaUtil(dia(ano, mes, 3));
+                const Licitacao* l = licitacaoDoGasto(m, "30", x.desdobro, d);
+                if (!l) continue;
+                Empenho& e = novo(it->second, d, x.base + mes * 12300, 0, TipoEmpenho::Comum);
+                e.tpem = "ES";
+                e.desdobro = x.desdobro;
+                comprarPela(m, e, *l);
+            }
+        }
+    }
+
+    // The deliberate faults fall from April on, so that the first quarter's remittance is clean
+    // and checking April finds them all.
     if (m.completo) {
         // The commitment of the budget unit that has no expense authoriser.
         Empenho& d = novo(m.fichaDefeito, diaUtil(dia(ano, 4, 14)), 1250000, candidatos(m, "39").front(), TipoEmpenho::Comum);
@@ -277,9 +338,20 @@ void montarExecucao(Modelo& m) {
         int fichaPF = 0;
         for (int f : comuns[1])
             if (m.ficha(f).elemento == "36") fichaPF = f;
-        novo(fichaPF, diaUtil(dia(ano, 2, 20)), 380000, m.credorInvalido, TipoEmpenho::Comum).desdobro = "35";
-        novo(fichaPF, diaUtil(dia(ano, 3, 17)), 420000, m.credorInvalido, TipoEmpenho::Comum).desdobro = "35";
+        novo(fichaPF, diaUtil(dia(ano, 4, 22)), 380000, m.credorInvalido, TipoEmpenho::Comum).desdobro = "35";
+        novo(fichaPF, diaUtil(dia(ano, 5, 19)), 420000, m.credorInvalido, TipoEmpenho::Comum).desdobro = "35";
     }
+    // A March purchase of medicines on the source of the COVID-19 transfers, when the budget has
+    // an allocation of it.
+    if (m.completo)
+        for (const auto& f : m.fichas)
+            if (!f.extra && f.empresa == 1 && f.vincodigo == kFonteCovid && f.elemento == "30") {
+                int farmacia = 0;
+                for (int idx : m.empresas)
+                    if (!farmacia && m.pessoas[static_cast<std::size_t>(idx)].ramo == 3) farmacia = idx + 1;
+                novo(f.ficha, diaUtil(dia(ano, 3, 11)), 1875000, farmacia, TipoEmpenho::Comum).desdobro = "09";
+                break;
+            }
     for (auto& e : E) planejarLiquidacoes(e, r, fim);
     for (auto& e : E)
         for (auto& l : e.liquidacoes)
@@ -298,6 +370,42 @@ void montarExecucao(Modelo& m) {
             e.anulado = pct(resto, r.entre(50, 100));
             e.dataAnulacao = diaUtil(ultima + r.entre(5, 60));
             if (e.dataAnulacao > fim || e.anulado <= 0) e.anulado = 0;
+        }
+    }
+
+    // The previous year ends with a purchase liquidated and left to pay: the processed unpaid
+    // commitment the next year carries, whatever the draw gave.
+    if (!m.completo)
+        for (int ficha : comuns[1])
+            if (m.ficha(ficha).elemento == "30") {
+                Empenho& e = novo(ficha, diaUtil(dia(ano, 12, 9)), 865000, candidatos(m, "30").front(), TipoEmpenho::Comum);
+                e.desdobro = "16";
+                Liquidacao l;
+                l.data = diaUtil(dia(ano, 12, 17));
+                l.valor = e.valor;
+                e.liquidacoes.push_back(l);
+                break;
+            }
+
+    // A partial annulment in March, for the first quarter's remittance: part of what is left to
+    // liquidate of the prefeitura's commitment of February or early March with most left.
+    if (m.completo) {
+        Empenho* alvo = nullptr;
+        std::int64_t maior = 0;
+        for (auto& e : E) {
+            if (e.tipo != TipoEmpenho::Comum || e.empresa != 1 || e.anulado > 0 || e.data < dia(ano, 2, 1) ||
+                e.data > dia(ano, 3, 14))
+                continue;
+            std::int64_t liq = 0;
+            for (const auto& l : e.liquidacoes) liq += l.valor;
+            if (e.valor - liq > maior) {
+                maior = e.valor - liq;
+                alvo = &e;
+            }
+        }
+        if (alvo) {
+            alvo->anulado = pct(maior, 40);
+            alvo->dataAnulacao = diaUtil(dia(ano, 3, 24));
         }
     }
 
@@ -363,6 +471,34 @@ void montarExecucao(Modelo& m) {
         }
     }
 
+    // Reversed payments in the last month of each quarter, so that the cash book has both kinds:
+    // the first ordinary payment of the month without discounts is made in cash and comes back
+    // the next business day; the first one with discounts, made by the bank, is reversed the next
+    // business day (its discounts with it). Only in the exercise itself: the previous year, and
+    // the commitments it carries, stay as they were.
+    for (int mes : {3, 6, 9, 12}) {
+        if (!m.completo) break;
+        bool caixa = false, banco = false;
+        for (auto& e : E) {
+            if (e.tipo != TipoEmpenho::Comum || e.empresa != 1) continue;
+            for (auto& l : e.liquidacoes)
+                for (auto& p : l.pagamentos) {
+                    if (p.estornado || p.caixa || mesDe(p.data) != mes) continue;
+                    const Dia volta = diaUtil(p.data + 1);
+                    if (mesDe(volta) != mes) continue;
+                    if (!caixa && p.descontos.empty()) {
+                        caixa = p.caixa = true;
+                    } else if (!banco && !p.descontos.empty()) {
+                        banco = true;
+                    } else {
+                        continue;
+                    }
+                    p.estornado = true;
+                    p.dataEstorno = volta;
+                }
+        }
+    }
+
     // Date order; commitment numbers per entity in that order (carried ones keep theirs).
     std::stable_sort(E.begin(), E.end(), [](const Empenho& a, const Empenho& b) {
         if (a.data != b.data) return a.data < b.data;
@@ -396,7 +532,7 @@ void montarExecucao(Modelo& m) {
         {"1121", "000", 8, 1, true},   {"1711", "101", 50, 3, false}, {"1721", "101", 35, 4, false}, {"1112", "101", 15, 2, true},
         {"1711", "303", 50, 3, false}, {"1721", "303", 35, 4, false}, {"1114", "303", 15, 3, true},
         {"1751", "103", 100, 3, false}, {"1714", "510", 100, 2, false}, {"1716", "504", 100, 1, false},
-        {"1240", "494", 100, 1, false}, {"1759", "516", 100, 1, false},
+        {"1240", "494", 100, 1, false}, {"1759", "516", 100, 1, false}, {"1714", kFonteCovid, 100, 1, false},
     };
     auto fichaDe = [&](const std::string& prefixo, const std::string& fonte) {
         for (const auto& fr : m.receitas)
@@ -498,7 +634,7 @@ void montarExecucao(Modelo& m) {
     for (int fnum : orcamentarias) {
         Ficha& f = m.ficha(fnum);
         if (fnum == m.fichaDefeito) {
-            creditos.push_back({fnum, f.dotacaoFinal, 0}); // special credit of the programme included in March
+            creditos.push_back({fnum, f.dotacaoFinal, 0}); // special credit of the programme the plan included in March
             f.suplementado = f.dotacaoFinal;
         } else if (r.chance(250)) {
             const std::int64_t s = std::max<std::int64_t>(10000, pct(f.dotacaoFinal, r.entre(10, 30)) / 10000 * 10000);
@@ -537,7 +673,7 @@ void montarExecucao(Modelo& m) {
                 // laws and acts does not hold.
                 d.lei = std::to_string(2135 + (ano - 2025) * 11);
                 d.ie = 3;
-                d.data = diaUtil(dia(ano, 3, 20));
+                d.data = diaUtil(dia(ano, 4, 7)); // after the plan's change of March, before the unit's commitment
                 m.decretoSemLei = d.decreto;
             }
         }

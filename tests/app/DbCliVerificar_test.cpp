@@ -33,12 +33,18 @@ TEST(DbCliVerificar, FindsTheDemosFaultsGroupedByModuleAndFileAndFailsTheExitCod
     voral::test::demoCopy("cli-verificar");
     const std::string pasta = voral::test::tempDir() + "cli-verificar/";
     const std::string csv = pasta + "achados.csv";
-    const Saida r = executar("--ini " + pasta + "KOVA.INI verificar --entidade 1 --mes 03 --modulos cad,con --csv " + csv);
+    // The demo's three faults fall in April: the unit without an expense authoriser (a register
+    // check), the creditor with a wrong CPF (a commitment's rule) and the decree whose law is not
+    // in the register of laws and acts (a planning check).
+    const Saida r = executar("--ini " + pasta + "KOVA.INI verificar --entidade 1 --mes 04 --modulos con,cad,pla --csv " + csv);
     EXPECT_EQ(r.code, 1) << r.out;
+    const auto pla = r.out.find("== Módulo Planejamento (PLA)");
     const auto cad = r.out.find("== Módulo Cadastro (CAD)");
     const auto con = r.out.find("== Módulo Contábil (CON)");
+    ASSERT_NE(pla, std::string::npos) << r.out;
     ASSERT_NE(cad, std::string::npos) << r.out;
     ASSERT_NE(con, std::string::npos) << r.out;
+    EXPECT_LT(pla, cad) << "the modules run in their fixed order, whatever order they were asked in";
     EXPECT_LT(cad, con);
     const auto secretario = r.out.find("Arquivo: CadastroSecretario", cad);
     ASSERT_NE(secretario, std::string::npos);
@@ -46,7 +52,11 @@ TEST(DbCliVerificar, FindsTheDemosFaultsGroupedByModuleAndFileAndFailsTheExitCod
     EXPECT_NE(r.out.find("REGRA 5117: O Poder: 02 Órgão: 07 Unidade: 02 não possui Autorizador de Despesa informado."),
               std::string::npos);
     EXPECT_NE(r.out.find("O CPF do Credor do Empenho é Inválido.", con), std::string::npos);
-    EXPECT_EQ(r.out.find("Módulo Planejamento"), std::string::npos) << "only the modules asked for run";
+    const auto lei = r.out.find("Arquivo: LeiCreditoAdicional", pla);
+    ASSERT_NE(lei, std::string::npos) << r.out;
+    EXPECT_LT(lei, cad);
+    EXPECT_NE(r.out.find("A Lei Nº 2135 do Decreto Nº", lei), std::string::npos);
+    EXPECT_EQ(r.out.find("Módulo Licitação"), std::string::npos) << "only the modules asked for run";
     std::ifstream f(csv, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();

@@ -178,6 +178,30 @@ TEST_F(DbDemoData, PaymentsNeverExceedWhatWasLiquidated) {
     EXPECT_EQ(inteiro(tr_, "SELECT COUNT(*) FROM (SELECT CONTA FROM ORDCAI GROUP BY CONTA HAVING SUM(CREDI - DEBIT) < 0)"), 0);
 }
 
+TEST_F(DbDemoData, CommitmentsUnderABiddingBuyFromItsWinnerAfterTheHomologation) {
+    // A commitment's bidding is a homologated one, before the commitment, won by its creditor and
+    // buying its element; its contract, when it has one, is the creditor's under that bidding,
+    // signed before.
+    EXPECT_EQ(inteiro(tr_, "SELECT COUNT(*) FROM DESPES E LEFT JOIN CADLICITACAO X ON X.NLICITACAO = E.NUMLIC "
+                           "LEFT JOIN CADLIC L ON L.NUMLIC = X.NUMLIC WHERE E.NUMLIC IS NOT NULL AND (L.NUMLIC IS NULL "
+                           "OR L.COMP <> '3' OR L.DTHOM >= E.DATAE OR NOT EXISTS (SELECT 1 FROM CADPRO P WHERE "
+                           "P.NUMLIC = L.NUMLIC AND P.CODIF = E.CODIF AND P.STATUS = 'V') OR NOT EXISTS (SELECT 1 FROM "
+                           "CADPROLIC I WHERE I.NUMLIC = L.NUMLIC AND I.ELEMENTO = E.ELEMENTO))"),
+              0);
+    EXPECT_EQ(inteiro(tr_, "SELECT COUNT(*) FROM DESPES E LEFT JOIN CONTRATOS C ON C.CODIGO = E.CONTRATO WHERE "
+                           "E.CONTRATO IS NOT NULL AND E.NUMLIC IS NOT NULL AND (C.CODIGO IS NULL OR C.NUMLIC <> E.NUMLIC "
+                           "OR C.CODIF <> E.CODIF OR C.DTASSI > E.DATAE)"),
+              0);
+    // The first quarter's remittance has commitments under biddings and a partial annulment.
+    EXPECT_GE(inteiro(tr_, "SELECT COUNT(*) FROM DESPES WHERE NUMLIC IS NOT NULL AND PKEMPA IS NULL "
+                           "AND DATAE BETWEEN '2025-03-01' AND '2025-03-31'"),
+              3);
+    EXPECT_GE(inteiro(tr_, "SELECT COUNT(*) FROM DESPES A JOIN DESPES E ON E.PKEMP = A.PKEMPA JOIN DESDIS F ON "
+                           "F.FICHA = A.FICHA WHERE F.EMPRESA = 1 AND -A.VADEM < E.VADEM "
+                           "AND A.DATAE BETWEEN '2025-03-01' AND '2025-03-31'"),
+              1);
+}
+
 TEST_F(DbDemoData, DeliberateFaultsArePresentAndAlone) {
     // A creditor whose CPF has wrong check digits, with commitments; every other document valid.
     std::vector<std::string> invalidos;
@@ -194,12 +218,18 @@ TEST_F(DbDemoData, DeliberateFaultsArePresentAndAlone) {
         }
     }
     EXPECT_EQ(invalidos.size(), 1u);
+    // The faults fall from April on: the first quarter's remittance is clean of them.
+    const auto mesMinimo = [&](const std::string& sql) { return tr_.queryValue(sql).asInt(); };
+    EXPECT_EQ(mesMinimo("SELECT MIN(EXTRACT(MONTH FROM E.DATAE)) FROM DESPES E JOIN DESFOR D ON D.CODIF = E.CODIF "
+                        "WHERE D.NOME = 'Sebastião Conceição D''Ávila'"),
+              4);
 
     // A commitment of a budget unit without an expense authoriser; every other unit has one.
     const std::string semAutorizador = "SELECT COUNT(*) FROM DESPES E JOIN DESDIS F ON F.FICHA = E.FICHA WHERE F.EXTRA = 'N' "
                                        "AND NOT EXISTS (SELECT 1 FROM TABAUTORIZADOR T WHERE T.PODER = F.PODER AND "
                                        "T.ORGAO = F.ORGAO AND T.UNIDADE = F.UNIDADE)";
     EXPECT_EQ(inteiro(tr_, semAutorizador), 1);
+    EXPECT_EQ(inteiro(tr_, semAutorizador + " AND E.DATAE < '2025-04-01'"), 0);
     EXPECT_EQ(inteiro(tr_, "SELECT COUNT(DISTINCT F.CODLO) FROM DESDIS F WHERE F.EXTRA = 'N' AND NOT EXISTS "
                            "(SELECT 1 FROM TABAUTORIZADOR T WHERE T.CODLO = F.CODLO)"),
               1);
@@ -210,6 +240,10 @@ TEST_F(DbDemoData, DeliberateFaultsArePresentAndAlone) {
                            "(SELECT 1 FROM PR_LEIATO L WHERE L.TB = 'CADDECRETO' AND L.KOVA_CODIGO = D.DECRETO "
                            "AND L.KOVA_LEIATO = D.LEI)"),
               1);
+    EXPECT_EQ(mesMinimo("SELECT EXTRACT(MONTH FROM D.DTLAN) FROM CADDECRETO D WHERE D.LEI <> (SELECT LEI FROM PARAMORC) AND "
+                        "NOT EXISTS (SELECT 1 FROM PR_LEIATO L WHERE L.TB = 'CADDECRETO' AND L.KOVA_CODIGO = D.DECRETO "
+                        "AND L.KOVA_LEIATO = D.LEI)"),
+              4);
     EXPECT_EQ(inteiro(tr_, "SELECT COUNT(*) FROM CADDECRETO D WHERE NOT EXISTS (SELECT 1 FROM PR_LEIATO L WHERE "
                            "L.TB = 'CADDECRETO' AND L.KOVA_CODIGO = D.DECRETO AND L.KOVA_LEIATO = D.DECRETONUM)"),
               0);
