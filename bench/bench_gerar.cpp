@@ -3,6 +3,7 @@
 // peak memory of the process.
 //
 //   bench_gerar KOVA.INI ENTIDADE MES [ARQUIVO,ARQUIVO,...]
+#include "generation/Gerador.h"
 #include "generation/LogGeracao.h"
 #include "generation/RemessaMensal.h"
 #include "shell/BaseDados.h"
@@ -32,23 +33,6 @@ int main(int argc, char** argv) {
     generation::LogGeracao log(tce);
     generation::RemessaMensal remessa(dm, log, msg);
 
-    // Every query the run logs is kept to be fetched again bare.
-    std::vector<std::string> consultas;
-    std::string atual;
-    int brancos = 0;
-    remessa.Gerar().Memo = [&](const std::string& linha) {
-        if (linha.rfind("--############", 0) == 0) {
-            brancos = 0;
-            atual.clear();
-            return;
-        }
-        if (linha == " ") {
-            if (++brancos == 3 && !atual.empty()) consultas.push_back(atual);
-            return;
-        }
-        atual = linha;
-    };
-
     generation::OpcoesRemessa o;
     o.entidade = argv[2];
     o.mes = argv[3];
@@ -67,12 +51,24 @@ int main(int argc, char** argv) {
     for (res.first(); !res.eof(); res.next())
         if (!res.field("LINHAS").isNull()) linhas += res.field("LINHAS").asInt();
 
+    // The bare fetch: each generated file's own query with its bound values, read to the end
+    // without formatting or writing anything.
+    std::vector<std::string> consultas;
     const auto t1 = Clock::now();
     long linhasBrutas = 0;
     {
         db::Transaction tr = dm.Conexao().begin();
-        for (const auto& sql : consultas) {
-            db::Cursor c = tr.query(sql);
+        auto& g = remessa.Gerar();
+        for (res.first(); !res.eof(); res.next()) {
+            if (res.field("LINHAS").isNull() || res.field("LINHAS").asInt() == 0) continue; // not generated
+            std::string nome = res.field("ARQUIVO").asString();
+            if (nome.size() > 4 && nome.compare(nome.size() - 4, 4, ".txt") == 0) nome.resize(nome.size() - 4);
+            const auto it = generation::geradores().find(nome);
+            if (it == generation::geradores().end() || !it->second.consulta) continue;
+            if (it->second.gerarSe && !it->second.gerarSe(g)) continue;
+            consultas.push_back(it->first);
+            const auto params = it->second.parametros ? it->second.parametros(g) : std::vector<db::Value>{};
+            db::Cursor c = tr.query(it->second.consulta(g), params);
             while (c.next()) ++linhasBrutas;
         }
         tr.commit();
