@@ -15,3 +15,5 @@ done
 ./build/src/voral --ini demo/KOVA.INI gerar --entidade 001 --mes 03
 ./build/src/voral --ini demo/KOVA.INI log --modulo CAD
 ./build/src/voral --ini demo/KOVA.INI log --modulo CON
+# The demo's deliberate faults sit in April: the pre-flight check lists every one of them.
+./build/src/voral --ini demo/KOVA.INI verificar --entidade 001 --mes 04 --modulos cad,con,pla || true

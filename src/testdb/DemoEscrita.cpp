@@ -458,9 +458,11 @@ void Escritor::empenhar(Empenho& e) {
 void Escritor::anular(Empenho& e) {
     const Ficha& f = m_.ficha(e.ficha);
     e.pkempAnulacao = ++pkemp_;
-    c_.tabela("DESPES", "PKEMP, PKEMPA, FICHA, NEMPG, DATAE, DT_INSERIR, VADEM, TPEM, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, "
-                        "DESDOBRO, CATEC, CODIF, VINGRUPO, VINCODIGO, PRODU, NPROCLIQUID")(
-        {e.pkempAnulacao, e.pkemp, e.ficha, e.nempg, data(e.dataAnulacao), data(e.dataAnulacao), reais(-e.anulado), "AN",
+    // SATUA of a reversal: the commitment's balance before it (the layout derives the balance after).
+    c_.tabela("DESPES", "PKEMP, PKEMPA, FICHA, NEMPG, DATAE, DT_INSERIR, VADEM, SATUA, TPEM, CATEGORIA, GRUPO, MODALIDADE, "
+                        "ELEMENTO, DESDOBRO, CATEC, CODIF, VINGRUPO, VINCODIGO, PRODU, NPROCLIQUID")(
+        {e.pkempAnulacao, e.pkemp, e.ficha, e.nempg, data(e.dataAnulacao), data(e.dataAnulacao), reais(-e.anulado),
+         reais(e.valor), "AN",
          f.categoria, f.grupo, f.modalidade, f.elemento, e.desdobro, f.catec(), e.credor, "01", f.vincodigo,
          "Anulação do saldo não utilizado do empenho " + std::to_string(e.nempg), "N"});
     diario_.inicia(e.empresa, e.dataAnulacao, 8, "2.R.002", "ANU:" + std::to_string(e.pkempAnulacao),
@@ -486,17 +488,17 @@ void Escritor::liquidar(Empenho& e, Liquidacao& l) {
     // Fiscal documents.
     if (e.tipo == TipoEmpenho::Diaria) {
         c_.tabela("VIEWLIQ_DOCFISCAL", "PKEMP, NUMSUB, SEQ, TIPODOC, NUMDOC, TIPOSERIE, SERIE, DATADOC, VALORDOC")(
-            {e.pkemp, l.numsub, 1, "23", std::to_string(e.pkemp * 10 + l.numsub), "99", "", data(l.data - 2), reais(l.valor)});
+            {e.pkemp, l.numsub, 1, "23", std::to_string(e.pkemp * 10 + l.numsub), "99", "U", data(l.data - 2), reais(l.valor)});
         const int dias = static_cast<int>(1 + l.valor / 45000);
         c_.tabela("TCMCE_DIARIA", "PKEMP, NUMSUB, DT_SAIDA, DT_CHEGADA, QTD, VLR_UNI, VLR_TOTAL, UF, CODCIDADE, MOTIVO")(
             {e.pkemp, l.numsub, data(l.data - dias - 1), data(l.data - 1), db::Decimal(dias * 1000, 3),
              reais(l.valor / dias), reais(l.valor), "PR", "4106902", "Participação em capacitação promovida pelo Tribunal de Contas"});
     } else if (el == "11" || el == "71" || el == "21" || el == "41" || el == "47") {
         c_.tabela("VIEWLIQ_DOCFISCAL", "PKEMP, NUMSUB, SEQ, TIPODOC, NUMDOC, TIPOSERIE, SERIE, DATADOC, VALORDOC")(
-            {e.pkemp, l.numsub, 1, "99", std::to_string(e.pkemp), "99", "", data(l.data), reais(l.valor)});
+            {e.pkemp, l.numsub, 1, "99", std::to_string(e.pkemp), "99", "U", data(l.data), reais(l.valor)});
     } else if (credor.codtip == 2) {
         c_.tabela("VIEWLIQ_DOCFISCAL", "PKEMP, NUMSUB, SEQ, TIPODOC, NUMDOC, TIPOSERIE, SERIE, DATADOC, VALORDOC")(
-            {e.pkemp, l.numsub, 1, "3", nota, "99", "", data(l.data), reais(l.valor)});
+            {e.pkemp, l.numsub, 1, "3", nota, "99", "RPA", data(l.data), reais(l.valor)});
     } else {
         c_.tabela("NOTA", "PKEMP, NUMSUB, SEQ, NOTA, TIPOSERIE, SERIE, DTLAN, VALOR")(
             {e.pkemp, l.numsub, 1, nota, std::to_string(1 + e.pkemp % 11), e.pkemp % 5 ? "1" : "", momento(l.data - 1), reais(l.valor)});
@@ -547,7 +549,7 @@ void Escritor::estornarLiquidacao(Empenho& e, Liquidacao& l) {
              reais(-l.estorno)});
     else
         c_.tabela("VIEWLIQ_DOCFISCAL", "PKEMP, NUMSUB, SEQ, TIPODOC, NUMDOC, TIPOSERIE, SERIE, DATADOC, VALORDOC")(
-            {e.pkemp, l.numsubEstorno, 1, "3", nota, "99", "", data(l.dataEstorno), reais(-l.estorno)});
+            {e.pkemp, l.numsubEstorno, 1, "3", nota, "99", "RPA", data(l.dataEstorno), reais(-l.estorno)});
     c_.tabela("VIEWLIQ_ITEM", "PKEMP, NUMLIQ, ITEM, QTD, VLUNIT, UND, CATEG_DESP_TCE, OBJ_DESP_TCE, ITEMLIC, LOTELIC")(
         {e.pkemp, l.numsubEstorno, 1, db::Decimal(-1000, 3), reais(l.estorno), "UN", "999", "99999", db::Value(), db::Value()});
     const bool rp = e.tipo == TipoEmpenho::Resto;
@@ -780,9 +782,26 @@ void Escritor::tudo(const std::function<void(const std::string&)>& passo) {
     r_ = Aleatorio(m_.ano, "escritor");
     auto& plano = c_.tabela("CONPLA_TCE", "BALCO, TITCO, TIPO, USUARIO, TIPO_CONTROLE, D_C, D_C_T, GRUPO, GRUPO_T, "
                                           "IDENTIFICADOR_SUP_FINAN, ISF_T, ESCRITURACAO, ENVIADO_TCE");
-    for (const auto& p : kPlano)
-        plano({p.balco, p.nome, p.tipo, "N", p.tipo[0] == 'A' ? "N" : "P", p.dc, db::Value(), p.natureza, db::Value(), ou(p.isf),
-               db::Value(), p.tipo[0] == 'A' ? "S" : "N", std::string(p.balco).rfind("1111", 0) == 0 ? "S" : "N"});
+    // A synthetic account carries its nature, kind of information and financial-surplus
+    // indicator in the _T columns: the indicator its analytic accounts share, "X" when they mix
+    // financial and permanent ones, none outside the balance sheet.
+    const auto isfSintetica = [](const ContaPlano& s) -> db::Value {
+        std::string prefixo = s.balco;
+        prefixo.erase(prefixo.find_last_not_of('0') + 1);
+        std::string isf;
+        for (const auto& a : kPlano) {
+            if (a.tipo[0] != 'A' || std::string(a.balco).rfind(prefixo, 0) != 0 || !*a.isf) continue;
+            if (isf.empty()) isf = a.isf;
+            else if (isf != a.isf) isf = "X";
+        }
+        return ou(isf);
+    };
+    for (const auto& p : kPlano) {
+        const bool analitica = p.tipo[0] == 'A';
+        plano({p.balco, p.nome, p.tipo, "N", analitica ? "N" : "P", p.dc, analitica ? db::Value() : db::Value(p.dc), p.natureza,
+               analitica ? db::Value() : db::Value(p.natureza), ou(p.isf), analitica ? db::Value() : isfSintetica(p),
+               analitica ? "S" : "N", std::string(p.balco).rfind("1111", 0) == 0 ? "S" : "N"});
+    }
 
     nlancDe_.assign(m_.arrecadacao.size(), 0);
     std::vector<Evento> ev;

@@ -23,6 +23,7 @@ constexpr Fonte kFontes[] = {
     {"494", "Iluminação Pública – COSIP", "19"}, {"500", "Convênio Estadual – Pavimentação", "25"},
     {"504", "Assistência Social – FNAS", "42"},          {"510", "Saúde – SUS Bloco de Manutenção", "64"},
     {"516", "FMDCA – Criança e Adolescente", "70"}, {"094", "Valores Restituíveis", "7"},
+    {"511", "Saúde – SUS Enfrentamento da COVID-19", "150"},
 };
 
 struct UnidadeDef {
@@ -122,6 +123,8 @@ const std::vector<AcaoDef>& acoesDef() {
         {11, "08", "243", "0013", "2018", "Apoio às Ações dos Direitos da Criança e do Adolescente", {{"3.3.90.39", "516"}}},
         {12, "20", "606", "0012", "2019", "Apoio ao Pequeno Produtor Rural", {{"3.3.90.30", "000"}, {"3.3.90.39", "000"}}},
         {12, "18", "541", "0012", "2020", "Preservação Ambiental", {{"3.3.90.30", "000"}}},
+        {7, "10", "305", "0008", "2021", "Enfrentamento da Emergência de Saúde Pública – COVID-19",
+         {{"3.3.90.30", "511"}, {"3.3.90.39", "511"}}},
     };
     return v;
 }
@@ -177,7 +180,7 @@ const std::vector<ReceitaDef>& receitasDef() {
          {"000", "101", "303"}, true},
         {"1721.50.0.1.00.00.00.00", "Cota-Parte do ICMS – Principal", "4521201010000000000", {"000", "101", "303"}, true},
         {"1751.50.0.1.00.00.00.00", "Transferências do FUNDEB – Principal", "4521301010000000000", {"103"}, false},
-        {"1714.50.0.1.00.00.00.00", "Transferências do SUS – Bloco de Manutenção", "4521401010000000000", {"510"}, false},
+        {"1714.50.0.1.00.00.00.00", "Transferências do SUS – Bloco de Manutenção", "4521401010000000000", {"510", "511"}, false},
         {"1716.50.0.1.00.00.00.00", "Transferências do Fundo Nacional de Assistência Social", "4521401010000000000", {"504"}, false},
         {"1240.00.0.1.00.00.00.00", "Contribuição para o Custeio do Serviço de Iluminação Pública", "4121201010000000000", {"494"},
          false},
@@ -333,6 +336,7 @@ void montarOrcamento(Modelo& m) {
         {1, "19.876-5", "756", "4345-7", "19876-5", "000", "Sicoob – Conta Encerrada", 3},
         {2, "00.002-9", "", "", "", "000", "Caixa da Câmara Municipal", 1},
         {2, "31.415-9", "748", "0730-0", "31415-9", "000", "Sicredi – Câmara Municipal", 0},
+        {1, "56.790-4", "104", "0724-1", "56790-4", "511", "Caixa Econômica Federal – SUS COVID-19", 0},
     };
     int contad = 0;
     for (const auto& d : contas) {
@@ -371,7 +375,10 @@ void gravarPlanejamento(Modelo& m, Carga& c) {
                                       "ENVIADO_TCE, FILTROPADRAO, VINCULADO");
     for (const auto& f : kFontes)
         vin({"01", f.codigo, f.nome, f.tce2, db::Value(), db::Value(), std::string(f.codigo) == "000" ? "S" : "N",
-             std::string("VINCODIGO = '") + f.codigo + "'", std::string(f.codigo) == "000" ? "N" : "S"});
+             // The sources of the COVID-19 emergency are marked in the standard filter.
+             std::string(f.nome).find("COVID-19") != std::string::npos ? std::string("COVID19")
+                                                                       : std::string("VINCODIGO = '") + f.codigo + "'",
+             std::string(f.codigo) == "000" ? "N" : "S"});
 
     auto& org = c.tabela("TABORGAO", "PODER, ORGAO, NOME");
     for (const auto& o : kOrgaos) org({o[0], o[1], o[2]});

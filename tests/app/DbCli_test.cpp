@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -76,4 +79,49 @@ TEST(DbCli, DemoRefusesToOverwriteWithoutBeingAsked) {
     EXPECT_NE(again.out.find("--substituir"), std::string::npos) << again.out;
     EXPECT_EQ(executar("base-demo --pasta " + pasta + " --substituir").code, 0);
     EXPECT_NE(executar("--version").out.find("voral 0."), std::string::npos);
+}
+
+namespace {
+
+// Sum of the amounts of a journal file, by its debit/credit field (20th and 21st fields).
+std::pair<long long, long long> debitosCreditos(const std::string& arquivo) {
+    std::ifstream in(arquivo, std::ios::binary);
+    std::string linha;
+    long long d = 0, c = 0;
+    while (std::getline(in, linha)) {
+        std::vector<std::string> f;
+        std::size_t ini = 0;
+        for (std::size_t p; (p = linha.find('|', ini)) != std::string::npos; ini = p + 1) f.push_back(linha.substr(ini, p - ini));
+        if (f.size() < 21) continue;
+        const std::string& v = f[20]; // "0000000119977.92"
+        const std::size_t ponto = v.find('.');
+        const long long centavos = std::stoll(v.substr(0, ponto)) * 100 + std::stoll(v.substr(ponto + 1));
+        (f[19] == "D" ? d : c) += centavos;
+    }
+    return {d, c};
+}
+
+} // namespace
+
+// The README's main job: number the first quarter, then the March remittance comes out clean,
+// zipped, with the accounting month in it and a journal whose debits equal its credits.
+TEST(DbCli, NumberedMarchRemittanceIsCleanAndItsJournalBalances) {
+    voral::test::demoCopy("cli-remessa");
+    const std::string pasta = voral::test::tempDir() + "cli-remessa/";
+    const std::string ini = "--ini " + pasta + "KOVA.INI ";
+    for (const char* mes : {"01", "02", "03"}) {
+        const Saida s = executar(ini + "sequencias --entidade 001 --mes " + mes);
+        ASSERT_EQ(s.code, 0) << s.out;
+        EXPECT_NE(s.out.find("Atualização de Códigos Realizada com Sucesso"), std::string::npos) << s.out;
+    }
+    const Saida g = executar(ini + "gerar --entidade 001 --mes 03");
+    ASSERT_EQ(g.code, 0) << g.out;
+    const std::string saida = pasta + "VORAL2014/001/202503/";
+    EXPECT_TRUE(std::filesystem::exists(saida + "VORAL_001_03.zip")) << g.out;
+    for (const char* arquivo : {"PessoaAM.txt", "PlanoContabil.txt", "DiarioContabilidade.txt", "Empenho.txt",
+                                "Liquidacao.txt", "Pagamento.txt"})
+        EXPECT_GT(std::filesystem::file_size(saida + arquivo), 0u) << arquivo;
+    const auto [debitos, creditos] = debitosCreditos(saida + "DiarioContabilidade.txt");
+    EXPECT_GT(debitos, 0);
+    EXPECT_EQ(debitos, creditos);
 }

@@ -202,6 +202,25 @@ TEST_F(DbDemoData, CommitmentsUnderABiddingBuyFromItsWinnerAfterTheHomologation)
               1);
 }
 
+TEST_F(DbDemoData, ReversalsDocumentsSourcesAndPlanCarryWhatTheContabilFilesAsk) {
+    // A commitment's annulment keeps the balance before it (the file derives the one after).
+    EXPECT_GT(inteiro(tr_, "SELECT COUNT(*) FROM DESPES WHERE PKEMPA IS NOT NULL"), 0);
+    EXPECT_EQ(inteiro(tr_, "SELECT COUNT(*) FROM DESPES A JOIN DESPES E ON E.PKEMP = A.PKEMPA "
+                           "WHERE A.SATUA IS NULL OR A.SATUA <> E.VADEM"),
+              0);
+    // A document of series type 99 names its series, payroll aside.
+    EXPECT_EQ(inteiro(tr_, "SELECT COUNT(*) FROM VIEWLIQ_DOCFISCAL F JOIN DESPES E ON E.PKEMP = F.PKEMP "
+                           "WHERE F.TIPOSERIE = '99' AND COALESCE(F.SERIE, '') = '' AND E.FOLHA_CTRL_ID IS NULL"),
+              0);
+    // March has a commitment on a COVID-19 source.
+    EXPECT_GT(inteiro(tr_, "SELECT COUNT(*) FROM DESPES E JOIN VINCODIGO V ON V.VINGRUPO = E.VINGRUPO AND "
+                           "V.VINCODIGO = E.VINCODIGO WHERE V.FILTROPADRAO LIKE '%COVID19%' AND E.PKEMPA IS NULL "
+                           "AND E.DATAE BETWEEN '2025-03-01' AND '2025-03-31'"),
+              0);
+    // Synthetic accounts of the plan carry their nature and kind of information.
+    EXPECT_EQ(inteiro(tr_, "SELECT COUNT(*) FROM CONPLA_TCE WHERE TIPO <> 'A' AND (D_C_T IS NULL OR GRUPO_T IS NULL)"), 0);
+}
+
 TEST_F(DbDemoData, DeliberateFaultsArePresentAndAlone) {
     // A creditor whose CPF has wrong check digits, with commitments; every other document valid.
     std::vector<std::string> invalidos;
