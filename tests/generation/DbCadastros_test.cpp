@@ -7,6 +7,7 @@
 #include "generation/RemessaMensal.h"
 #include "generation/Selecao.h"
 #include "shell/BaseDados.h"
+#include "support/Arquivos.h"
 #include "support/Demo.h"
 #include "support/TestDb.h"
 #include "validation/BaseDados_TCE.h"
@@ -24,6 +25,11 @@
 using namespace voral;
 using namespace voral::generation;
 namespace fs = std::filesystem;
+using test::Achado;
+using test::ler;
+using test::linhas;
+using test::ordenadas;
+using test::separar;
 
 namespace {
 
@@ -34,55 +40,12 @@ const std::vector<std::string> kArquivos = {"PessoaAM",                    "LeiA
                                             "BaixaOrgaoOficial",           "InexistenciaOrgaoOficial",
                                             "ResponsavelModulo",           "BaixaResponsavelModulo"};
 
-// Lines as the file holds them: Windows-1252 bytes, CR LF after each.
-std::string linhas(const std::vector<std::string>& utf8) {
-    std::string r;
-    for (const auto& l : utf8) r += db::utf8ToCp1252(l) + "\r\n";
-    return r;
-}
-
-std::string ler(const std::string& caminho) {
-    std::ifstream in(caminho, std::ios::binary);
-    EXPECT_TRUE(in.good()) << caminho;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The lines of a file, in UTF-8, sorted (for queries that do not order their rows).
-std::vector<std::string> linhasOrdenadas(const std::string& bytes) {
-    std::vector<std::string> r;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto f = bytes.find("\r\n", i);
-        EXPECT_NE(f, std::string::npos) << "line without CR LF";
-        if (f == std::string::npos) break;
-        r.push_back(db::cp1252ToUtf8(bytes.substr(i, f - i)));
-        i = f + 2;
-    }
-    std::sort(r.begin(), r.end());
-    return r;
-}
-
 // 1-based number of the first line of the file (bytes) that contains `trecho` (UTF-8); 0 when none.
 int numeroDaLinha(const std::string& bytes, const std::string& trecho) {
     const std::string t = db::cp1252ToUtf8(bytes);
     const auto pos = t.find(trecho);
     if (pos == std::string::npos) return 0;
     return 1 + static_cast<int>(std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
-}
-
-struct Achado {
-    std::string arquivo, descricao, resolver;
-    int linha;
-    bool operator<(const Achado& o) const {
-        return std::tie(arquivo, linha, descricao, resolver) < std::tie(o.arquivo, o.linha, o.descricao, o.resolver);
-    }
-    bool operator==(const Achado& o) const {
-        return arquivo == o.arquivo && linha == o.linha && descricao == o.descricao && resolver == o.resolver;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Achado& a) {
-    return os << "{" << a.arquivo << ", " << a.linha << ", \"" << a.descricao << "\", \"" << a.resolver << "\"}";
 }
 
 class DbCadastros : public ::testing::Test {
@@ -258,7 +221,7 @@ TEST_F(DbCadastros, EveryFileWritesTheLinesOfItsTable) {
     EXPECT_EQ(r.situacao, SituacaoRemessa::Sucesso) << r.mensagem;
 
     // A line checked byte by byte: "ã" and "Á" are single Windows-1252 bytes.
-    EXPECT_EQ(linhasOrdenadas(arquivo("PessoaAM")),
+    EXPECT_EQ(ordenadas(arquivo("PessoaAM")),
               (std::vector<std::string>{"02|52998224725|João D'Ávila|Rua São José, 12|85575000|25209|PR|",
                                         "03|11222333000181|Comércio Ltda|Av. Brasil, 1|80010000|06902|PR|"}));
     EXPECT_NE(arquivo("PessoaAM").find("02|52998224725|Jo\xE3o D'\xC1vila|Rua S\xE3o Jos\xE9, 12|85575000|25209|PR|\r\n"),
@@ -270,7 +233,7 @@ TEST_F(DbCadastros, EveryFileWritesTheLinesOfItsTable) {
     EXPECT_EQ(arquivo("InexistenciaDocumentoPessoa"), "");
     EXPECT_EQ(arquivo("DocumentoPessoaAM"), linhas({"2|52998224725|5|PR12345D|"}));
     EXPECT_EQ(arquivo("PublicacaoOrgaoOficial"), linhas({"1234567|0000001|2025-03-12|0000001|"}));
-    EXPECT_EQ(linhasOrdenadas(arquivo("CadastroSecretario")),
+    EXPECT_EQ(ordenadas(arquivo("CadastroSecretario")),
               (std::vector<std::string>{"1234567|0000004|02|2025|52998224725|2025-03-03|0000010|",
                                         "1234567|0000006|03|2025||2025-03-20||"}));
     EXPECT_EQ(arquivo("BaixaSecretario"), linhas({"1234567|0000002|2025-03-31|0000010|BAIXA DE SECRETÁRIO|"}));
@@ -474,7 +437,7 @@ TEST_F(DbCadastros, SecretariesOfTheMonthOrAllInJanuary) {
     for (const Caso& c : {Caso{"01", {s1, s2, s3}}, Caso{"03", {s1}}, Caso{"02", {}}}) {
         const ResultadoRemessa r = gerar(c.mes, {"CadastroSecretario"});
         EXPECT_EQ(r.situacao, SituacaoRemessa::Sucesso) << c.mes << ": " << r.mensagem;
-        EXPECT_EQ(linhasOrdenadas(arquivo("CadastroSecretario")), c.linhas) << c.mes;
+        EXPECT_EQ(ordenadas(arquivo("CadastroSecretario")), c.linhas) << c.mes;
         EXPECT_EQ(status("CadastroSecretario"), c.linhas.empty() ? STATUS_SEM_REGISTROS : STATUS_GERADO) << c.mes;
     }
 }

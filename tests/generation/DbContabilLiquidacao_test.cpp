@@ -9,6 +9,7 @@
 #include "generation/RemessaMensal.h"
 #include "generation/Selecao.h"
 #include "shell/BaseDados.h"
+#include "support/Arquivos.h"
 #include "support/Demo.h"
 #include "support/TestDb.h"
 #include "validation/BaseDados_TCE.h"
@@ -26,6 +27,11 @@
 using namespace voral;
 using namespace voral::generation;
 namespace fs = std::filesystem;
+using test::Achado;
+using test::ler;
+using test::linhas;
+using test::ordenadas;
+using test::separar;
 
 namespace {
 
@@ -44,33 +50,6 @@ const std::string E = "7654321"; // the fixtures' entity at the court
 const int kEmpresa = 50;
 const std::string kEntidade = "050";
 
-std::string linhas(const std::vector<std::string>& utf8) {
-    std::string r;
-    for (const auto& l : utf8) r += db::utf8ToCp1252(l) + "\r\n";
-    return r;
-}
-
-std::string ler(const std::string& caminho) {
-    std::ifstream in(caminho, std::ios::binary);
-    EXPECT_TRUE(in.good()) << caminho;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The lines of a file, in UTF-8, sorted (for queries that do not order their rows).
-std::vector<std::string> ordenadas(const std::string& bytes) {
-    std::vector<std::string> r;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto f = bytes.find("\r\n", i);
-        EXPECT_NE(f, std::string::npos) << "line without CR LF";
-        if (f == std::string::npos) break;
-        r.push_back(db::cp1252ToUtf8(bytes.substr(i, f - i)));
-        i = f + 2;
-    }
-    std::sort(r.begin(), r.end());
-    return r;
-}
-
 std::vector<std::string> ordenar(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
     return v;
@@ -88,21 +67,6 @@ int linhaQueComeca(const std::string& bytes, const std::string& inicio) {
         ++n;
     }
     return 0;
-}
-
-struct Achado {
-    std::string arquivo, descricao, resolver;
-    int linha;
-    bool operator<(const Achado& o) const {
-        return std::tie(arquivo, linha, descricao, resolver) < std::tie(o.arquivo, o.linha, o.descricao, o.resolver);
-    }
-    bool operator==(const Achado& o) const {
-        return arquivo == o.arquivo && linha == o.linha && descricao == o.descricao && resolver == o.resolver;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Achado& a) {
-    return os << "{" << a.arquivo << ", " << a.linha << ", \"" << a.descricao << "\", \"" << a.resolver << "\"}";
 }
 
 db::Date d(int a, int m, int dia) { return db::Date{a, m, dia}; }
