@@ -6,6 +6,7 @@
 #include "generation/Gerador.h"
 #include "generation/LogGeracao.h"
 #include "generation/RemessaMensal.h"
+#include "shell/Entidades.h"
 #include "shell/BaseDados.h"
 #include "shell/Caminhos.h"
 #include "validation/BaseDados_TCE.h"
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     generation::OpcoesRemessa o;
     o.entidade = argv[2];
     o.mes = argv[3];
-    generation::Selecao sel = remessa.SelecaoDoPacote(generation::numeroEntidade(o.entidade), generation::Pacote::Mensal);
+    generation::Selecao sel = remessa.SelecaoDoPacote(shell::numeroEntidade(o.entidade), generation::Pacote::Mensal);
     if (argc > 4) {
         sel.MarcarGeral(false);
         std::stringstream ss(argv[4]);

@@ -5,6 +5,7 @@
 #include "app/ConsoleMessages.h"
 #include "generation/LogGeracao.h"
 #include "generation/RemessaMensal.h"
+#include "shell/Entidades.h"
 #include "sequences/UTrava.h"
 #include "shell/BaseDados.h"
 #include "validation/BaseDados_TCE.h"
@@ -85,7 +86,7 @@ int cmdGerar(const ArgumentosComando& a) {
     };
 
     generation::OpcoesRemessa o;
-    o.entidade = generation::numeroEntidade(*ent);
+    o.entidade = shell::numeroEntidade(*ent);
     o.mes = m;
     o.pacote = pacoteDe(a.valor("--pacote").value_or("mensal"));
     if (auto p = a.valor("--pasta")) {

@@ -4,6 +4,7 @@
 #include "sequences/UDmAtualiza.h"
 #include "sequences/UDmSeqGerencia.h"
 #include "shell/BaseDados.h"
+#include "shell/Texto.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,13 +33,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-bool digitos(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+using texto::soDigitos;
 
 int numero(const std::string& nome, const std::optional<std::string>& v, int minimo, int maximo) {
     if (!v) throw UsoErrado("Informe " + nome + ".");
-    if (!digitos(*v) || v->size() > 9 || std::stoi(*v) < minimo || std::stoi(*v) > maximo)
+    if (!soDigitos(*v) || v->size() > 9 || std::stoi(*v) < minimo || std::stoi(*v) > maximo)
         throw UsoErrado("Valor inválido para " + nome + ": " + *v + ".");
     return std::stoi(*v);
 }

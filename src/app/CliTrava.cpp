@@ -1,5 +1,6 @@
 #include "app/Json.h"
 #include "app/CliLogTrava.h"
+#include "shell/Texto.h"
 
 #include "app/ConsoleMessages.h"
 #include "sequences/UTrava.h"
@@ -35,12 +36,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-bool digitos(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+using texto::soDigitos;
 
 int numero(const std::string& nome, const std::string& v, int minimo, int maximo) {
-    if (!digitos(v) || v.size() > 9 || std::stoi(v) < minimo || std::stoi(v) > maximo)
+    if (!soDigitos(v) || v.size() > 9 || std::stoi(v) < minimo || std::stoi(v) > maximo)
         throw UsoErrado("Valor inválido para " + nome + ": " + v + ".");
     return std::stoi(v);
 }

@@ -3,7 +3,9 @@
 #include "generation/Zip.h"
 #include "platform/Platform.h"
 #include "shell/BaseDados.h"
+#include "shell/Entidades.h"
 #include "shell/Ret.h"
+#include "shell/Texto.h"
 
 #include <cctype>
 #include <filesystem>
@@ -11,36 +13,18 @@
 
 namespace voral::generation {
 
-std::string numeroEntidade(const std::string& texto) {
-    std::string t = texto.substr(0, texto.find_first_of(" -"));
-    if (t.empty() || t.size() > 3)
-        throw std::invalid_argument("Entidade inválida: \"" + texto + "\". Informe o número da entidade, como 001.");
-    for (char c : t)
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            throw std::invalid_argument("Entidade inválida: \"" + texto + "\". Informe o número da entidade, como 001.");
-    return std::string(3 - t.size(), '0') + t;
-}
-
 RemessaMensal::RemessaMensal(shell::TDM& dm, PortaLogErros& log, shell::MessagePort& mensagens)
     : dm_(dm), msg_(mensagens), gerar_(dm, log) {}
 
 std::string RemessaMensal::IDPESSOA_RETORNAR(const std::string& codemp) {
-    if (codemp.find_first_not_of(' ') == std::string::npos) return {};
-    db::Transaction tr = dm_.Conexao().begin();
-    auto v = tr.queryValue("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = ?", {std::stoi(codemp)});
-    tr.commit();
-    std::string s = v.asString();
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
+    if (texto::vazio(codemp)) return {};
+    const auto e = shell::Entidades(dm_.Conexao()).porNumero(codemp);
+    return e ? e->idPessoa : std::string();
 }
 
 std::string RemessaMensal::TipoEntidade(const std::string& codemp) {
-    db::Transaction tr = dm_.Conexao().begin();
-    auto v = tr.queryValue("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?", {std::stoi(codemp)});
-    tr.commit();
-    std::string s = v.asString();
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
+    const auto e = shell::Entidades(dm_.Conexao()).porNumero(codemp);
+    return e ? e->tipo : std::string();
 }
 
 std::string RemessaMensal::GETPASTA(const std::string& entidade, const std::string& mes) {
@@ -70,7 +54,7 @@ Selecao RemessaMensal::SelecaoDoPacote(const std::string& entidade, Pacote pacot
 ResultadoRemessa RemessaMensal::Executar(const OpcoesRemessa& o, const Selecao& selecao) {
     TDmGerar& g = gerar_;
     ResultadoRemessa r;
-    const std::string entidade = numeroEntidade(o.entidade);
+    const std::string entidade = shell::numeroEntidade(o.entidade);
     if (o.mes.size() != 2 || !std::isdigit(static_cast<unsigned char>(o.mes[0])) ||
         !std::isdigit(static_cast<unsigned char>(o.mes[1])) || std::stoi(o.mes) < 1 || std::stoi(o.mes) > 12)
         throw std::invalid_argument("Mês inválido: \"" + o.mes + "\". Informe de 01 a 12.");

@@ -40,9 +40,6 @@ struct ResultadoRemessa {
     std::string mensagem;             // the message shown at the end
 };
 
-// The entity number as three digits ("1" -> "001"); throws std::invalid_argument otherwise.
-std::string numeroEntidade(const std::string& texto);
-
 class RemessaMensal {
 public:
     RemessaMensal(shell::TDM& dm, PortaLogErros& log, shell::MessagePort& mensagens);

@@ -3,6 +3,7 @@
 #include "db/QueryDataset.h"
 #include "registers/UDmFontePadraoAtualizar.h"
 #include "shell/Funcoes.h"
+#include "shell/Texto.h"
 
 #include <algorithm>
 #include <charconv>
@@ -33,9 +34,7 @@ std::string_view aparado(std::string_view s) {
     return s;
 }
 
-bool soDigitos(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+using texto::soDigitos;
 
 // A code box's text: blank, or digits only.
 std::string caixaCodigo(std::string_view texto, const char* nome) {

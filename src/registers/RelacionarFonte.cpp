@@ -2,6 +2,7 @@
 
 #include "db/Encoding.h"
 #include "db/QueryDataset.h"
+#include "shell/Texto.h"
 
 #include <exception>
 #include <stdexcept>
@@ -33,19 +34,9 @@ bool termina(const std::string& s, const std::string& p) {
     return s.size() >= p.size() && s.compare(s.size() - p.size(), p.size(), p) == 0;
 }
 
-std::string aparado(const std::string& s) {
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
+using texto::aparar;
 
-// Characters (not bytes) of a UTF-8 text.
-std::size_t caracteres(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
+using texto::caracteres;
 
 db::Value textoOuNulo(const std::string& s) { return s.empty() ? db::Value() : db::Value(s); }
 
@@ -116,7 +107,7 @@ void RelacionarFonte::alterar(const char* campo, const db::Value& valor) {
 void RelacionarFonte::RelacionarCombinacao(int codigo) { alterar("VINCODIGO_TCE2", db::Value(std::to_string(codigo))); }
 
 bool RelacionarFonte::InformarCombinacao(const std::string& codigo) {
-    const std::string t = aparado(codigo);
+    const std::string t = aparar(codigo);
     if (t.empty()) {
         alterar("VINCODIGO_TCE2", db::Value());
         return true;
@@ -131,7 +122,7 @@ bool RelacionarFonte::InformarCombinacao(const std::string& codigo) {
 }
 
 bool RelacionarFonte::InformarDesdobro(const std::string& valor) {
-    if (!aparado(valor).empty()) {
+    if (!aparar(valor).empty()) {
         const auto d = DetalheAtual();
         if (d && !d->permiteDesdobrar()) {
             mensagens_.showMessage(kMsgSemDesdobramento, shell::DialogType::Warning, "Aviso");

@@ -3,6 +3,7 @@
 // that reach the SQL text, and the description of a family that rebuilds one PR_ table.
 #include "db/Firebird.h"
 #include "db/Value.h"
+#include "shell/Texto.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,16 +17,8 @@ namespace voral::sequences {
 
 namespace detail {
 
-inline bool soDigitos(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
-inline std::string aparar(std::string s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return "";
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
+using texto::aparar;
+using texto::soDigitos;
 
 // The month texts reach the SQL as text only after this check; everything else is bound.
 inline std::string mesValido(const std::string& mes) {

@@ -4,6 +4,7 @@
 #include "sequences/Comum.h"
 #include "sequences/UTrava.h"
 #include "shell/Funcoes.h"
+#include "shell/Texto.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,11 +31,7 @@ bool eConflitoDeTrava(const db::FbError& e) {
 using detail::aparar;
 using detail::soDigitos;
 
-std::string maiusculas(std::string s) {
-    for (auto& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+using texto::maiusculas;
 
 using detail::mesValido;
 

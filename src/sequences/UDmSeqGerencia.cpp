@@ -2,6 +2,7 @@
 
 #include "db/QueryDataset.h"
 #include "sequences/UTrava.h"
+#include "shell/Texto.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,15 +11,9 @@ namespace voral::sequences {
 
 namespace {
 
-std::string aparar(const std::string& s) {
-    const auto i = s.find_first_not_of(' ');
-    if (i == std::string::npos) return {};
-    return s.substr(i, s.find_last_not_of(' ') - i + 1);
-}
+using texto::aparar;
 
-bool soDigitos(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+using texto::soDigitos;
 
 std::string semPontuacao(const std::string& s) {
     std::string r;

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "shell/Caminhos.h"
 #include "shell/Funcoes.h"
+#include "shell/Texto.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -21,18 +22,9 @@ namespace voral::sequences {
 
 namespace {
 
-std::string aparar(std::string_view s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return std::string(s.substr(a, b - a));
-}
+using texto::aparar;
 
-bool soDigitos(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+using texto::soDigitos;
 
 // Month of a lock "01".."12"; throws std::invalid_argument for anything else.
 int numeroMes(std::string_view mes) {
@@ -71,12 +63,7 @@ std::optional<std::string> deHex(std::string_view s) {
     return r;
 }
 
-std::string maiusculas(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
+using texto::maiusculas;
 
 constexpr int kIteracoesSenha = 200000;
 

@@ -2,6 +2,7 @@
 
 #include "db/Encoding.h"
 #include "db/Errors.h"
+#include "shell/Texto.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -13,12 +14,7 @@ constexpr auto npos = std::string::npos;
 
 bool contem(std::string_view texto, std::string_view parte) { return texto.find(parte) != std::string_view::npos; }
 
-std::string aparar(std::string_view s) {
-    const auto inicio = s.find_first_not_of(" \t\r\n");
-    if (inicio == std::string_view::npos) return {};
-    const auto fim = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(inicio, fim - inicio + 1));
-}
+using texto::aparar;
 
 // A name as the messages quote it: without surrounding spaces, a closing full stop or quotes.
 std::string limparNome(std::string_view s) {

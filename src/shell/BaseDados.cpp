@@ -2,6 +2,7 @@
 
 #include "db/QueryDataset.h"
 #include "platform/Platform.h"
+#include "shell/Texto.h"
 
 namespace voral::shell {
 
@@ -14,12 +15,7 @@ namespace {
 
 const char* const kTituloErroBase = "Erro na Base de Dados";
 
-std::string trim(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
-    std::size_t b = 0;
-    while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
-    return s.substr(b);
-}
+using texto::aparar;
 
 } // namespace
 
@@ -104,8 +100,8 @@ std::string TCadCli::FiltraDB(const std::string& alias, const std::string& tpfil
     const int db = GetDB();
     if (db < 0) return {};
     std::string r = " ";
-    if (!trim(tpfiltro).empty()) r += " " + trim(tpfiltro) + " ";
-    if (!trim(alias).empty()) r += trim(alias) + ".";
+    if (!aparar(tpfiltro).empty()) r += " " + aparar(tpfiltro) + " ";
+    if (!aparar(alias).empty()) r += aparar(alias) + ".";
     return r + "DB = " + std::to_string(db) + " ";
 }
 
@@ -137,15 +133,15 @@ void TCadCli::GetParametros() {
     if (row.empty()) return;
     auto s = [&](int i) { return row[static_cast<std::size_t>(i)].asString(); };
     FEstado = s(0);
-    FExercicio = trim(s(1));
+    FExercicio = aparar(s(1));
     FCGC = s(2);
-    FSEMXML = trim(s(3)) == "S";
+    FSEMXML = aparar(s(3)) == "S";
     FCLNT1 = s(4);
     FCicloPPA = row[5].isNull() ? 0 : static_cast<int>(row[5].asInt());
-    FCONTROLE_RESERVA = trim(s(6)) == "S";
+    FCONTROLE_RESERVA = aparar(s(6)) == "S";
     FCidade = s(7);
     FENDERECO = s(9);
-    FPCASP = trim(s(10)) == "S";
+    FPCASP = aparar(s(10)) == "S";
     FCidade_IBGE = s(11);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "shell/IniFile.h"
+#include "shell/Texto.h"
 
 #include <mutex>
 #include <vector>
@@ -9,11 +10,7 @@
 namespace voral::shell {
 namespace {
 
-std::string trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return std::string(s);
-}
+using texto::aparar;
 
 std::string upperAscii(std::string_view s) {
     std::string out(s);
@@ -66,18 +63,18 @@ AmbienteIni ambienteAtual() {
 }
 
 std::string pastaUsuario(const AmbienteIni& amb) {
-    if (trim(amb.appData).empty()) return {};
+    if (aparar(amb.appData).empty()) return {};
     const char sep = amb.appData.find('/') != std::string::npos ? '/' : '\\';
     std::string pasta = amb.appData + sep + "Quentara" + sep;
 
-    const std::string dominio = upperAscii(trim(amb.userDomain));
+    const std::string dominio = upperAscii(aparar(amb.userDomain));
     if (kDominioFabricante.empty() || dominio != kDominioFabricante) {
         // One folder level per installation: the name of the folder above the executable's,
         // so that two installations on one machine keep separate configurations.
         std::string exe = amb.dirExecutavel;
         for (char& c : exe)
             if (c == ' ') c = '_';
-        exe = trim(exe);
+        exe = aparar(exe);
         std::vector<std::string> partes(1);
         for (char c : exe) {
             if (isSeparator(c)) partes.emplace_back();
@@ -86,7 +83,7 @@ std::string pastaUsuario(const AmbienteIni& amb) {
         if (partes.size() > 2) {
             // Under the root of a drive (C:\VORAL\) the piece is the drive, not a folder:
             // a colon cannot be part of a folder name.
-            const std::string nivel = trim(partes[partes.size() - 3]);
+            const std::string nivel = aparar(partes[partes.size() - 3]);
             if (!nivel.empty() && nivel.find(':') == std::string::npos) pasta += nivel + sep;
         }
     }
@@ -109,7 +106,7 @@ std::string camIniUsuario(const std::string& arqIni, const AmbienteIni& amb) {
     if (pastaUsu.empty()) return pastaExe;
 
     const std::string iniExe = localizarArquivo(pastaExe, arqIni);
-    const bool modoTerminal = trim(readIniString(iniExe, kSecaoKova, "TERMINAL_SERVICES")) == "S";
+    const bool modoTerminal = aparar(readIniString(iniExe, kSecaoKova, "TERMINAL_SERVICES")) == "S";
     if (!modoTerminal) return pastaExe;
 
     if (!platform::fileExists(localizarArquivo(pastaUsu, arqIni))) {
@@ -166,7 +163,7 @@ ConfigKova ConfigKova::ler(const IniFile& ini) {
     c.arquivo = ini.path();
     c.arquivoExiste = ini.exists();
     auto kova = [&](std::string_view chave, std::string_view padrao = {}) {
-        return trim(ini.readString(kSecaoKova, chave, padrao));
+        return aparar(ini.readString(kSecaoKova, chave, padrao));
     };
     c.ano = kova("Ano");
     c.dll = kova("DLL");
@@ -180,7 +177,7 @@ ConfigKova ConfigKova::ler(const IniFile& ini) {
     c.diretorioServidorFotos = kova("Diretorio_Servidor_FOTOS");
     c.terminalServices = kova("TERMINAL_SERVICES", "N");
     // A blank login is no login: fall back to the product's own.
-    const std::string usuario = trim(ini.readString(kSecaoVoral, "Usuario"));
+    const std::string usuario = aparar(ini.readString(kSecaoVoral, "Usuario"));
     if (!usuario.empty()) c.usuario = usuario;
     const std::string senha = ini.readString(kSecaoVoral, "Senha");
     if (!senha.empty()) c.senha = senha;
@@ -201,7 +198,7 @@ ConfigKova ConfigKova::ler() {
 }
 
 std::string resolverCaminhoDB(const ConfigKova& cfg, std::string_view tipo, char separadorEstacao) {
-    const std::string codigo = upperAscii(trim(tipo));
+    const std::string codigo = upperAscii(aparar(tipo));
     const char sepS = cfg.separadorServidor;
     const char sepE = separadorEstacao;
     const bool comServidor = cfg.temServidor();
@@ -258,7 +255,7 @@ std::string resolverCaminhoDB(const ConfigKova& cfg, std::string_view tipo, char
 
 std::string CaminhoDB(const ConfigKova& cfg, std::string_view tipo) {
     const std::string caminho = resolverCaminhoDB(cfg, tipo, platform::nativeSeparator());
-    if (upperAscii(trim(tipo)) == "TD" && !platform::dirExists(caminho) && !platform::makeDirs(caminho))
+    if (upperAscii(aparar(tipo)) == "TD" && !platform::dirExists(caminho) && !platform::makeDirs(caminho))
         throw std::runtime_error("Não é possível criar o diretório: " + caminho);
     return caminho;
 }

@@ -1,6 +1,7 @@
 #include "shell/TrataErros.h"
 
 #include "db/Encoding.h"
+#include "shell/Texto.h"
 
 #include <string_view>
 
@@ -12,12 +13,7 @@ namespace {
 
 bool contem(std::string_view texto, std::string_view parte) { return texto.find(parte) != std::string_view::npos; }
 
-std::string aparar(std::string_view s) {
-    const auto inicio = s.find_first_not_of(" \t\r\n");
-    if (inicio == std::string_view::npos) return {};
-    const auto fim = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(inicio, fim - inicio + 1));
-}
+using texto::aparar;
 
 // Texts raised by the database's own procedures can arrive still in the database's
 // Windows-1252; everything below works on UTF-8.

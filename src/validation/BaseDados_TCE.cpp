@@ -4,6 +4,7 @@
 #include "db/QueryDataset.h"
 #include "shell/Caminhos.h"
 #include "shell/Ret.h"
+#include "shell/Texto.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,12 +14,7 @@ namespace voral::validation {
 
 namespace {
 
-std::string maiusculas(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
+using texto::maiusculas;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "shell/Caminhos.h"
+#include "shell/Texto.h"
 
 #include <cctype>
 
@@ -13,12 +14,7 @@ std::string vazio(const char* modulo) {
     return std::string("Não existe(m) erro(s) para a última geração de arquivos\r") + modulo + ".";
 }
 
-std::string maiusculas(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
+using texto::maiusculas;
 
 // One cell: always quoted, inner quotes doubled, the line breaks of message texts (a carriage
 // return, with or without a line feed) as the line feed a spreadsheet keeps inside a cell.

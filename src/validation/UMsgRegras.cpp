@@ -1,6 +1,7 @@
 #include "validation/UMsgRegras.h"
 
 #include "shell/Funcoes.h"
+#include "shell/Texto.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,32 +15,11 @@ namespace {
 
 const std::string CR = "\r";
 
-// Trims what a blank-trimming routine removes: spaces and control characters.
-std::string aparar(const std::string& s) {
-    const auto branco = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    const auto a = std::find_if_not(s.begin(), s.end(), branco);
-    const auto b = std::find_if_not(s.rbegin(), s.rend(), branco).base();
-    return a < b ? std::string(a, b) : std::string();
-}
+using texto::aparar;
 
-// Characters of a UTF-8 text (a document with an accented letter is not longer for it).
-std::size_t caracteres(const std::string& s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
+using texto::caracteres;
 
-// An integer read from a text; nothing for an empty or non-numeric text, which then belongs to
-// no code set (the finding is logged instead of the conversion ending the run).
-std::optional<long long> inteiro(const std::string& s) {
-    const std::string t = aparar(s);
-    if (t.empty()) return std::nullopt;
-    long long v = 0;
-    const char* fim = t.data() + t.size();
-    auto [p, ec] = std::from_chars(t.data(), fim, v);
-    if (ec != std::errc() || p != fim) return std::nullopt;
-    return v;
-}
+using texto::inteiro;
 
 bool inteiroEm(const LinhaRegra& r, std::string_view col, std::initializer_list<long long> conj) {
     const db::Value v = r.valor(col);

@@ -4,6 +4,7 @@
 #include "sequences/UTrava.h"
 #include "shell/AppException.h"
 #include "shell/BaseDados.h"
+#include "shell/Entidades.h"
 #include "shell/Caminhos.h"
 #include "shell/Funcoes.h"
 #include "shell/TrataErros.h"
@@ -731,24 +732,12 @@ void TFrmGeraArquivos::FormShow() {
         {
             QSignalBlocker b(cbent);
             cbent->clear();
-            db::Transaction tr = dm_.Conexao().begin();
-            db::Cursor c = tr.query(" SELECT    CASE      WHEN C.EMPRESA IS NOT NULL THEN 'S'      ELSE 'N'    END AS "
-                                    "MINHA_ENTIDADE,    T.*  FROM TABEMPRESA T  LEFT JOIN CADCLI C ON C.EMPRESA = T.EMPRESA");
-            while (c.next()) {
-                if (shell::Empty(c.get("CODAUDESP").asString())) {
-                    const std::string nome = c.get("NOME").asString();
-                    c.close();
-                    tr.commit();
-                    msg_.showMessage("A entidade " + nome +
-                                         " não possui código do TCE informado em seu cadastro. \r Verifique em "
-                                         "Parâmetros, Config. da Entidade!",
-                                     shell::DialogType::Warning, "Atenção");
-                    return;
-                }
-                const int empresa = static_cast<int>(c.get("EMPRESA").asInt());
-                cbent->addItem(QStringLiteral("%1 - %2").arg(empresa, 3, 10, QLatin1Char('0')).arg(qs(c.get("NOME").asString())));
+            const auto entidades = shell::Entidades(dm_.Conexao()).todas();
+            if (const auto* sem = shell::Entidades::semCodigoTce(entidades)) {
+                msg_.showMessage(shell::mensagemSemCodigoTce(*sem), shell::DialogType::Warning, "Atenção");
+                return;
             }
-            tr.commit();
+            for (const auto& e : entidades) cbent->addItem(qs(e.rotulo()));
             cbent->setCurrentIndex(cbent->count() > 0 ? 0 : -1);
         }
         {
