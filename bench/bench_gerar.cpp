@@ -66,10 +66,10 @@ int main(int argc, char** argv) {
             if (nome.size() > 4 && nome.compare(nome.size() - 4, 4, ".txt") == 0) nome.resize(nome.size() - 4);
             const auto it = generation::geradores().find(nome);
             if (it == generation::geradores().end() || !it->second.consulta) continue;
-            if (it->second.gerarSe && !it->second.gerarSe(g)) continue;
+            if (it->second.gerarSe && !it->second.gerarSe(g.Parametros())) continue;
             consultas.push_back(it->first);
-            const auto params = it->second.parametros ? it->second.parametros(g) : std::vector<db::Value>{};
-            db::Cursor c = tr.query(it->second.consulta(g), params);
+            const generation::Consulta q = it->second.consulta(g.Parametros());
+            db::Cursor c = tr.query(q.sql, q.params);
             while (c.next()) ++linhasBrutas;
         }
         tr.commit();

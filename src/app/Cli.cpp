@@ -4,6 +4,7 @@
 #include "app/CliLogTrava.h"
 #include "app/CliSequencias.h"
 #include "app/CliGerar.h"
+#include "app/CliRemessas.h"
 #include "app/CliVerificar.h"
 #include "app/ConsoleMessages.h"
 #include "platform/Platform.h"
@@ -43,6 +44,9 @@ const char* const kUso =
     "                           Gera a remessa mensal (arquivos TXT, log de erros e o ZIP)\n"
     "  verificar --entidade 001 --mes 03 [--modulos CAD,PLA,CON,...] [--csv ARQUIVO]\n"
     "                           Verifica as inconsistências sem gerar arquivos (sai com 1 quando há achados)\n"
+    "  remessas --entidade 001 [--mes 03] [--json]\n"
+    "                           Livro das remessas geradas; `remessas confirmar` registra a entrega ao TCE,\n"
+    "                           `remessas diff` compara o mês com a última remessa (voral remessas ajuda)\n"
     "\n"
     "Opções globais:\n"
     "  --ini ARQUIVO            Usa este arquivo de configuração (a pasta dele passa a ser a de configuração)\n"
@@ -73,7 +77,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-const std::vector<std::string> kFlags = {"--json", "--substituir", "--sim", "--help", "--version"};
+const std::vector<std::string> kFlags = {"--json", "--substituir", "--sim", "--simular", "--help", "--version"};
 
 bool isFlag(const std::string& a) {
     for (const auto& f : kFlags)
@@ -254,6 +258,7 @@ const std::map<std::string, std::function<int(const Opcoes&)>>& comandos() {
         {"sequencias", [](const Opcoes& o) { return cmdSequencias({o.valores, o.flags, o.posicionais}); }},
         {"gerar", [](const Opcoes& o) { return cmdGerar({o.valores, o.flags, o.posicionais}); }},
         {"verificar", [](const Opcoes& o) { return cmdVerificar({o.valores, o.flags, o.posicionais}); }},
+        {"remessas", [](const Opcoes& o) { return cmdRemessas({o.valores, o.flags, o.posicionais}); }},
     };
     return m;
 }

@@ -82,7 +82,8 @@ int cmdGerar(const ArgumentosComando& a) {
         dmTce.CdsLeiAto().setIndexFields("KOVA_CODIGO;TB;EXCLUIDO_SIMAM;ANOINICIAL");
     };
     remessa.TRAVA_DIARIO_ENTIDADE = [&](generation::TDmGerar& gg) {
-        sequences::TRAVA_DIARIO_ENTIDADE(gg.Transacao(), msg, gg.IDPESSOA, gg._CbMes, gg._CbMes_Index, gg.MEXER);
+        sequences::TRAVA_DIARIO_ENTIDADE(gg.Transacao(), msg, gg.Parametros().IDPESSOA, gg.Parametros()._CbMes,
+                                         gg.Parametros()._CbMes_Index, gg.Parametros().MEXER);
     };
 
     generation::OpcoesRemessa o;
@@ -113,6 +114,8 @@ int cmdGerar(const ArgumentosComando& a) {
         std::cout << "{\"situacao\":\""
                   << (r.situacao == generation::SituacaoRemessa::Sucesso     ? "sucesso"
                       : r.situacao == generation::SituacaoRemessa::ComErros  ? "com_erros"
+                      : r.situacao == generation::SituacaoRemessa::Parada    ? "parada"
+                      : r.situacao == generation::SituacaoRemessa::SemSelecao ? "sem_selecao"
                       : r.situacao == generation::SituacaoRemessa::SemCodigoTce ? "sem_codigo_tce"
                                                                               : "sem_licitacao")
                   << "\",\"pasta\":\"" << jsonEscape(r.pasta) << "\",\"zip\":\"" << jsonEscape(r.zip) << "\",\"arquivos\":[";
@@ -147,6 +150,11 @@ int cmdGerar(const ArgumentosComando& a) {
         if (!r.zip.empty()) std::cout << "Arquivo compactado: " << r.zip << " (" << r.noZip.size() << " arquivos)\n";
         if (!semGerador.empty())
             std::cout << semGerador.size() << " arquivo(s) do catálogo ainda não são gerados nesta versão.\n";
+        if (r.idRemessa) std::cout << "Remessa nº " << r.idRemessa << " registrada no livro de remessas.\n";
+        if (r.marcasReenviadas)
+            std::cout << r.marcasReenviadas
+                      << " registro(s) marcados pela remessa anterior deste mês, ainda não entregue, foram enviados de novo.\n";
+        if (r.situacao == generation::SituacaoRemessa::Parada) std::cout << r.mensagem << "\n";
     }
     return r.situacao == generation::SituacaoRemessa::Sucesso ? 0 : 1;
 }

@@ -3,12 +3,13 @@
 #include "db/Encoding.h"
 #include "db/Errors.h"
 #include "generation/Gerador.h"
+#include "generation/RegrasExecucao.h"
 #include "platform/Platform.h"
 #include "shell/BaseDados.h"
 #include "shell/Ret.h"
+#include "shell/Texto.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -30,10 +31,10 @@ std::string legendaStatus(int status) {
 
 namespace {
 
-std::string maiusculas(std::string_view s) {
-    std::string r(s);
-    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return r;
+bool mesmoNome(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
 }
 
 std::vector<db::FieldDef> camposResultado() {
@@ -42,23 +43,88 @@ std::vector<db::FieldDef> camposResultado() {
             {"DATA", db::FieldType::Date},       {"TAMANHO", db::FieldType::String, 10}};
 }
 
+std::string nomeDoCampo(std::size_t i, const std::string& coluna) {
+    return "Campo " + std::to_string(i + 1) + (coluna.empty() ? "" : " (" + coluna + ")");
+}
+
 } // namespace
 
 // ---- Registro ----
 
+const db::Value* Registro::definido(std::string_view nome) const {
+    for (const auto& [n, v] : extras_)
+        if (mesmoNome(n, nome)) return &v;
+    return nullptr;
+}
+
 const db::Value& Registro::operator[](std::string_view nome) const {
-    if (!extras_.empty()) {
-        auto it = extras_.find(maiusculas(nome));
-        if (it != extras_.end()) return it->second;
-    }
+    if (const db::Value* v = definido(nome)) return *v;
     return cursor_->get(nome);
 }
 
-bool Registro::tem(std::string_view nome) const {
-    return extras_.count(maiusculas(nome)) > 0 || cursor_->has(nome);
+bool Registro::tem(std::string_view nome) const { return definido(nome) != nullptr || cursor_->has(nome); }
+
+void Registro::definir(const std::string& nome, db::Value v) {
+    for (auto& [n, atual] : extras_)
+        if (mesmoNome(n, nome)) {
+            atual = std::move(v);
+            return;
+        }
+    extras_.emplace_back(nome, std::move(v));
 }
 
-void Registro::definir(const std::string& nome, db::Value v) { extras_[maiusculas(nome)] = std::move(v); }
+// ---- ContextoArquivo ----
+
+ContextoArquivo::ContextoArquivo(TDmGerar& motor, const Gerador& gerador)
+    : p(motor.Parametros()), motor_(motor), g_(gerador) {}
+
+ContextoArquivo::~ContextoArquivo() = default;
+
+db::Transaction& ContextoArquivo::tr() { return motor_.Transacao(); }
+
+int ContextoArquivo::linha() const { return motor_.SEQ; }
+
+void ContextoArquivo::erro(const std::string& descricao, int linha, const std::string& resolver) {
+    motor_.Log(g_.arquivo, descricao, linha, resolver);
+    erro_ = true;
+}
+
+void ContextoArquivo::nota(const std::string& descricao, int linha, const std::string& resolver) {
+    motor_.Log(g_.arquivo, descricao, linha, resolver);
+}
+
+db::Statement& ContextoArquivo::comando(const std::string& sql) {
+    auto it = comandos_.find(sql);
+    if (it == comandos_.end()) it = comandos_.emplace(sql, tr().prepare(sql)).first;
+    return it->second;
+}
+
+db::Dataset& ContextoArquivo::dados(const std::string& nome, const std::function<db::Dataset(TDmGerar&)>& abrir) {
+    return motor_.Dados(nome, abrir);
+}
+
+bool ContextoArquivo::aplicar(const RegraRegistro& regra, const Registro& r) {
+    return motor_.Regras().aplicar(r, regra);
+}
+
+validation::RegrasTMSG& ContextoArquivo::regras() { return motor_.Regras().Regras(); }
+
+int ContextoArquivo::laco(const Consulta& consulta) {
+    const int n = motor_.laco(*this, consulta.sql, consulta.params);
+    registros_ += n;
+    return n;
+}
+
+void ContextoArquivo::escreverLinha(const std::vector<std::string>& campos) {
+    motor_.EscreverLinha(campos);
+    ++registros_;
+    motor_._Next();
+}
+
+void ContextoArquivo::marcar(const MarcaEnviado& m, const db::Value& chave) {
+    comando("UPDATE " + m.tabela + " SET " + m.coluna + " = 'S' WHERE " + m.chave + " = ?").execute({chave});
+    motor_.anotarMarca({m.tabela, m.chave, m.coluna, chave.asString()});
+}
 
 // ---- TDmGerar ----
 
@@ -68,9 +134,7 @@ TDmGerar::TDmGerar(shell::TDM& dm, PortaLogErros& log) : dm_(dm), log_(log) {
     CdsGerarArquivos.setIndexFields("Arquivo");
 }
 
-TDmGerar::~TDmGerar() {
-    if (arquivo_.is_open()) arquivo_.close();
-}
+TDmGerar::~TDmGerar() = default;
 
 const std::vector<std::pair<std::string, std::string>>& TDmGerar::AcopladosSemCaixa() {
     // These three files have no box; they go with the file run just before them in their
@@ -91,15 +155,19 @@ void TDmGerar::processar() {
     if (ProcessarMensagens) ProcessarMensagens();
 }
 
-void TDmGerar::IniciarExecucao() {
-    if (arquivo_.is_open()) arquivo_.close();
-    arquivoAberto_ = false;
+void TDmGerar::IniciarExecucao(const ParametrosGeracao& p, const std::string& pasta, const std::string& caminhoZip) {
+    p_ = p;
+    escrita_.reset();
+    escrita_ = std::make_unique<EscritaArquivos>(pasta, caminhoZip);
     CdsArquivos.createDataset(camposResultado());
     ListaArquivos.clear();
-    ExisteErro = false;
+    escritos_.clear();
+    marcas_.clear();
+    regras_.reset();
+    dados_.clear();
+    objetos_.clear();
+    erros_ = 0;
     PararProgresso = false;
-    Erro = 0;
-    Error = Error2 = 0;
     if (tr_ && tr_->isActive()) tr_->rollback();
     tr_ = std::make_unique<db::Transaction>(dm_.Conexao().begin());
 }
@@ -111,13 +179,32 @@ db::Transaction& TDmGerar::Transacao() {
 
 bool TDmGerar::EmExecucao() const { return tr_ && tr_->isActive(); }
 
+std::vector<std::string> TDmGerar::ConcluirZip() {
+    if (!escrita_) throw std::logic_error("A geração não foi iniciada");
+    return escrita_->concluirZip();
+}
+
 void TDmGerar::ConcluirExecucao(bool confirmar) {
-    if (arquivo_.is_open()) arquivo_.close();
-    arquivoAberto_ = false;
+    // The writing thread ends first: nothing is left half way on disk behind the decision.
+    escrita_.reset();
+    regras_.reset();
+    dados_.clear();
+    objetos_.clear();
     if (!tr_ || !tr_->isActive()) return;
     if (confirmar) tr_->commit();
     else tr_->rollback();
     tr_.reset();
+}
+
+RegrasExecucao& TDmGerar::Regras() {
+    if (!regras_) regras_ = std::make_unique<RegrasExecucao>(*this);
+    return *regras_;
+}
+
+db::Dataset& TDmGerar::Dados(const std::string& nome, const std::function<db::Dataset(TDmGerar&)>& abrir) {
+    auto it = dados_.find(nome);
+    if (it == dados_.end()) it = dados_.emplace(nome, abrir(*this)).first;
+    return it->second;
 }
 
 void TDmGerar::DefinirSelecao(const std::vector<std::string>& selecionados) {
@@ -141,13 +228,13 @@ bool TDmGerar::selecionado(const std::string& arquivo) const {
 }
 
 bool TDmGerar::Cria_Arquivo(const std::string& Arqu, const std::string& tipoarq) {
+    if (!escrita_) throw std::logic_error("A geração não foi iniciada");
     const bool gerar = selecionado(Arqu);
-    ARQ = Arqu + ".txt";
-    const std::string caminho = _EdPasta + ARQ;
+    const std::string ARQ = Arqu + ".txt";
     CdsArquivos.append();
     CdsArquivos.setField("ARQUIVO", ARQ);
     CdsArquivos.setField("TIPO", tipoarq);
-    ListaArquivos.push_back(caminho);
+    ListaArquivos.push_back(escrita_->pasta() + ARQ);
     if (!gerar) {
         CdsArquivos.setField("STATUS", STATUS_NAO_GERADO);
         CdsArquivos.post();
@@ -155,68 +242,50 @@ bool TDmGerar::Cria_Arquivo(const std::string& Arqu, const std::string& tipoarq)
     }
     CdsArquivos.setField("STATUS", STATUS_PREENCHENDO);
     CdsArquivos.post();
-    std::error_code ec;
-    fs::remove(caminho, ec);
-    arquivo_.open(caminho, std::ios::binary | std::ios::trunc);
-    if (!arquivo_) throw platform::FileError("Não foi possível criar o arquivo " + caminho, caminho, {});
-    caminhoAtual_ = caminho;
+    escrita_->abrir(ARQ);
     arquivoAtual_ = Arqu;
-    linhasEscritas_ = 0;
-    arquivoAberto_ = true;
-    Error = 0;
     return true;
 }
 
 void TDmGerar::Fechar_Arquivo(bool error, bool recCount) {
-    if (!arquivoAberto_) return; // already closed (a stop handled by the loop)
-    arquivo_.close();
-    arquivoAberto_ = false;
-    const bool falhou = !arquivo_;
+    if (!escrita_ || !escrita_->aberto()) return;
+    const ArquivoEscrito e = escrita_->fechar();
     CdsArquivos.last();
     CdsArquivos.edit();
-    CdsArquivos.setField("LINHAS", linhasEscritas_);
+    CdsArquivos.setField("LINHAS", e.linhas);
     CdsArquivos.setField("DATA", db::Date::today());
-    const auto tamanho = platform::fileSize(caminhoAtual_).value_or(1024);
     // Kilobytes rounded to the nearest, halves to the even neighbour.
-    std::uintmax_t kb = tamanho / 1024, resto = tamanho % 1024;
+    std::uintmax_t kb = e.bytes / 1024, resto = e.bytes % 1024;
     if (resto > 512 || (resto == 512 && kb % 2 == 1)) ++kb;
     CdsArquivos.setField("TAMANHO", std::to_string(kb) + " Kb");
     int status = STATUS_GERADO;
     if (error) {
         status = STATUS_COM_ERRO;
-        ++Erro;
-        ExisteErro = true;
+        ++erros_;
     }
     if (!recCount) status = STATUS_SEM_REGISTROS;
     if (PararProgresso) status = STATUS_PARADO;
     CdsArquivos.setField("STATUS", status);
     CdsArquivos.post();
-    if (falhou) throw platform::FileError("Falha ao gravar o arquivo " + caminhoAtual_, caminhoAtual_, {});
+    if (!PararProgresso) escritos_.push_back(e);
 }
 
 void TDmGerar::EscreverLinha(const std::vector<std::string>& campos) {
-    std::string linha;
+    linhaBytes_.clear();
     for (const auto& c : campos) {
-        linha += c;
-        linha += '|';
+        linhaBytes_ += c;
+        linhaBytes_ += '|';
     }
     std::size_t perdidos = 0;
-    std::string bytes = db::utf8ToCp1252(linha, &perdidos);
-    bytes += "\r\n";
-    arquivo_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!arquivo_) throw platform::FileError("Falha ao gravar o arquivo " + caminhoAtual_, caminhoAtual_, {});
-    ++linhasEscritas_;
-    if (perdidos) {
+    const std::string bytes = db::utf8ToCp1252(linhaBytes_, &perdidos);
+    escrita_->linha(bytes);
+    if (perdidos)
         // Written as "?" like the Windows conversion; noted so the user can find it, without
         // failing the file.
-        const int e = Error, e2 = Error2;
         Log(arquivoAtual_,
             "A linha tem " + std::to_string(perdidos) +
                 " caractere(s) que o padrão Windows-1252 do arquivo não representa; foram gravados como \"?\".",
             SEQ, "Corrija o texto no cadastro de origem, trocando os caracteres especiais por equivalentes comuns.");
-        Error = e;
-        Error2 = e2;
-    }
 }
 
 void TDmGerar::_Next() {
@@ -236,20 +305,8 @@ void TDmGerar::SQL_MEMO(const std::string& t, const std::string& NomeArq) {
     Memo(" ");
 }
 
-std::vector<db::Value> TDmGerar::SQL(const std::string& sql, const std::vector<db::Value>& params) {
-    std::string inicio = sql;
-    inicio.erase(0, inicio.find_first_not_of(" \t\r\n"));
-    if (maiusculas(inicio.substr(0, 6)) != "SELECT") {
-        Transacao().execute(sql, params);
-        return {};
-    }
-    return Transacao().queryRow(sql, params);
-}
-
 void TDmGerar::Log(const std::string& arquivo, const std::string& descricao, int linha, const std::string& resolver) {
     if (PararProgresso) return;
-    Error = 1;
-    Error2 = 1;
     processar();
     log_.registrar(arquivo, descricao, linha, resolver);
     processar();
@@ -271,77 +328,92 @@ int TDmGerar::quantaslin(const std::string& nomeDoArquivo) {
 
 int TDmGerar::QUANTOS_NIVEIS(const std::string& x) { return static_cast<int>(std::count(x.begin(), x.end(), '.')) + 1; }
 
-int TDmGerar::LacoPadrao(const Gerador& g, const std::string& sql, const std::vector<db::Value>& params, bool& erro) {
+// The record loop: one line per row of the query, each field formatted by its kind, the
+// file's look-ups, rules and marks around it. Fields find their columns once per query.
+int TDmGerar::laco(ContextoArquivo& c, const std::string& sql, const std::vector<db::Value>& params) {
+    const Gerador& g = c.gerador();
     db::Cursor cur = Transacao().query(sql, params);
     aguarde("TOTAL", "", 0, "");
     SQL_MEMO(sql, g.arquivo);
+    std::vector<int> colunas(g.campos.size(), -1);
+    for (std::size_t i = 0; i < g.campos.size(); ++i)
+        if (!g.campos[i].valor && !g.campos[i].coluna.empty()) colunas[i] = cur.indexOf(g.campos[i].coluna);
     int registros = 0;
-    std::vector<std::string> campos(g.campos.size());
     while (cur.next()) {
         if (PararProgresso) break;
         Registro reg(cur);
         reg.linha = SEQ;
-        if (g.preparar) g.preparar(*this, reg);
+        if (g.preparar) g.preparar(c, reg);
+        linhaBytes_.clear();
         for (std::size_t i = 0; i < g.campos.size(); ++i) {
-            const Campo& c = g.campos[i];
+            const Campo& f = g.campos[i];
+            const std::size_t inicio = linhaBytes_.size();
+            bool saneado = false;
             try {
-                const db::Value v = c.valor ? c.valor(*this, reg) : reg[c.coluna];
-                campos[i] = Ret(c.tipo, v, c.tamanho);
+                db::Value calculado;
+                const db::Value* v = nullptr;
+                if (f.valor) {
+                    calculado = f.valor(p_, reg);
+                    v = &calculado;
+                } else if (reg.temDefinidos() && (v = reg.definido(f.coluna)) != nullptr) {
+                } else if (colunas[i] >= 0) {
+                    v = &cur[static_cast<std::size_t>(colunas[i])];
+                } else {
+                    v = &reg[f.coluna];
+                }
+                shell::Ret(linhaBytes_, f.tipo, *v, f.tamanho, &saneado);
             } catch (const db::ConversionError& e) {
                 // A value the field cannot hold fails this file, not the whole remittance.
-                campos[i].clear();
-                Log(g.arquivo,
-                    "Campo " + std::to_string(i + 1) + (c.coluna.empty() ? "" : " (" + c.coluna + ")") +
-                        " com valor inválido: " + e.what(),
-                    SEQ, "Verifique o registro de origem desta linha no sistema contábil.");
-                erro = true;
+                linhaBytes_.resize(inicio);
+                c.erro(nomeDoCampo(i, f.coluna) + " com valor inválido: " + e.what(), SEQ,
+                       "Verifique o registro de origem desta linha no sistema contábil.");
             }
+            if (saneado)
+                // A "|" or a line break would split the record: it went out as a blank.
+                c.nota(nomeDoCampo(i, f.coluna) +
+                           " tinha \"|\" ou quebra de linha no texto; foi gravado com espaço no lugar.",
+                       SEQ, "Corrija o texto no cadastro de origem desta linha.");
+            linhaBytes_ += '|';
         }
-        if (g.regras && g.regras(*this, reg)) erro = true;
-        if (g.antesDaLinha) g.antesDaLinha(*this, reg);
-        EscreverLinha(campos);
+        if (g.regra && c.aplicar(g.regra, reg)) c.marcarErro();
+        if (g.regras && g.regras(c, reg)) c.marcarErro();
+        if (g.marca) c.marcar(*g.marca, reg[g.marca->campo]);
+        std::size_t perdidos = 0;
+        escrita_->linha(db::utf8ToCp1252(linhaBytes_, &perdidos));
+        if (perdidos)
+            Log(arquivoAtual_,
+                "A linha tem " + std::to_string(perdidos) +
+                    " caractere(s) que o padrão Windows-1252 do arquivo não representa; foram gravados como \"?\".",
+                SEQ, "Corrija o texto no cadastro de origem, trocando os caracteres especiais por equivalentes comuns.");
         ++registros;
-        if (g.depoisDaLinha) g.depoisDaLinha(*this, reg);
         _Next();
     }
     return registros;
 }
 
 void TDmGerar::Executar(const Gerador& g, const std::string& rotuloModulo) {
-    if (g.gerarSe && !g.gerarSe(*this)) return;
+    if (g.gerarSe && !g.gerarSe(p_)) return;
     SEQ = 1;
     if (!Cria_Arquivo(g.arquivo, rotuloModulo)) return;
     aguarde("CRIAR", rotuloModulo, 0, g.titulo);
-    bool erro = false;
-    int registros = 0;
+    ContextoArquivo c(*this, g);
     try {
         if (g.vazio) {
             // nothing to write
         } else if (g.corpo) {
-            auto r = g.corpo(*this, g);
-            registros = r.first;
-            erro = r.second;
-        } else {
-            if (g.antesDaConsulta && g.antesDaConsulta(*this)) erro = true;
-            const std::string sql = g.consulta ? g.consulta(*this) : std::string();
-            const auto params = g.parametros ? g.parametros(*this) : std::vector<db::Value>{};
-            registros = LacoPadrao(g, sql, params, erro);
+            g.corpo(c);
+        } else if (g.consulta) {
+            c.laco(g.consulta(p_));
         }
     } catch (...) {
-        // The file stays as far as it was written; the run ends with the error.
-        if (arquivo_.is_open()) arquivo_.close();
-        arquivoAberto_ = false;
+        // The run ends with the error; what was written is discarded with the run's folder.
         aguarde("DESTRUIR", "", 0, "");
         throw;
     }
     aguarde("DESTRUIR", "", 0, "");
     processar();
-    if (PararProgresso) {
-        // The cancel lands here: the file closes as stopped and the run counts as failed.
-        Fechar_Arquivo(true, registros > 0);
-        return;
-    }
-    Fechar_Arquivo(erro, registros > 0);
+    // A stop closes the file as stopped, and the run counts as failed.
+    Fechar_Arquivo(c.comErro() || PararProgresso, c.registros() > 0);
 }
 
 void TDmGerar::GERA_MODULO(const ModuloCatalogo& modulo) {
@@ -357,24 +429,6 @@ void TDmGerar::GERA_MODULO(const ModuloCatalogo& modulo) {
     }
     log_.salvar(modulo.codigoLog);
 }
-
-#define VORAL_MODULO(METODO)                                                                                           \
-    void TDmGerar::METODO() {                                                                                          \
-        for (const auto& m : catalogo())                                                                               \
-            if (m.metodo == #METODO) GERA_MODULO(m);                                                                   \
-    }
-VORAL_MODULO(GERA_CADASTROS)
-VORAL_MODULO(GERA_PLANEJAMENTO)
-VORAL_MODULO(GERA_CONTABIL)
-VORAL_MODULO(GERA_LICITACOES)
-VORAL_MODULO(GERA_TESOURARIA)
-VORAL_MODULO(GERA_PATRIMONIO)
-VORAL_MODULO(GERA_OBRAS)
-VORAL_MODULO(GERA_CONTRATOS)
-VORAL_MODULO(GERA_CONTROLE)
-VORAL_MODULO(GERA_FOLHA)
-VORAL_MODULO(GERA_TRIBUTARIO)
-#undef VORAL_MODULO
 
 void TDmGerar::GerarTodosModulos() {
     for (const auto& m : catalogo()) GERA_MODULO(m);

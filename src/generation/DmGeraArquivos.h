@@ -1,6 +1,7 @@
 #pragma once
-// The generation engine: the run parameters, the life of each output file, the record loop
-// every generator shares, the result list and the module runs.
+// The generation engine: a run's parameters, its result list and selection, the module runs
+// and the record loop every generator shares (Motor.cpp). The writing of the files is
+// EscritaArquivos's; the log of errors sits behind PortaLogErros.
 //
 // A generator is a description (Gerador.h). The engine starts its file, runs its query in the
 // run's transaction, formats each field with Ret, calls its hooks, writes one line per record
@@ -8,12 +9,17 @@
 #include "db/Dataset.h"
 #include "db/Firebird.h"
 #include "generation/Catalogo.h"
+#include "generation/EscritaArquivos.h"
+#include "generation/Parametros.h"
 #include "shell/Ports.h"
 
-#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace voral::shell {
@@ -23,7 +29,8 @@ class TDM;
 namespace voral::generation {
 
 struct Gerador;
-class Registro;
+class ContextoArquivo;
+class RegrasExecucao;
 
 // Status codes of a file in the result list.
 enum StatusArquivo : int {
@@ -47,6 +54,15 @@ struct PortaLogErros {
     virtual void salvar(const std::string& codigoModulo) = 0;
 };
 
+// A sent mark made by the run (kept in the remittance's ledger).
+struct MarcaFeita {
+    std::string tabela, chave, coluna;
+    std::string valor; // the key's value, as text
+    bool operator<(const MarcaFeita& o) const {
+        return std::tie(tabela, chave, coluna, valor) < std::tie(o.tabela, o.chave, o.coluna, o.valor);
+    }
+};
+
 class TDmGerar {
 public:
     TDmGerar(shell::TDM& dm, PortaLogErros& log);
@@ -54,107 +70,96 @@ public:
     TDmGerar(const TDmGerar&) = delete;
     TDmGerar& operator=(const TDmGerar&) = delete;
 
-    // ---- Run parameters (set before a run) ----
-    std::string _CbEnt;          // entity number, three digits
-    std::string _CbMes;          // "01".."12"
-    int _CbMes_Index = 0;        // 0 for January
-    std::string _EdPasta;        // output folder, ending with a separator
-    std::string IDPESSOA;        // the entity's court code
-    std::string TIPO_IDPESSOA;   // the entity's type
-    std::string MES1;            // the month between single quotes: '03'
-    std::string LICITACAO_SEL = "0";
-    std::string IDPESSOA_EXECUTORA;
-    bool _CkMensal = true, _CkAbertura = false, _CkEncerramento = false;
-    bool REENVIO = false;
-    std::string MEXER;           // exercise year (CADCLI.MEXER)
-    const std::string Mascara = "!9.9.9.9.9.99.99.99.99;0;_";
-    const int NIVEL = 9;
-
-    // ---- Screen ports ----
-    shell::Aguarde Aguarde;                        // progress; may be empty
-    shell::ProcessarMensagens ProcessarMensagens;  // lets a cancel click land; may be empty
-    std::function<void(const std::string&)> Memo;  // receives the SQL log lines; may be empty
-
-    // ---- Run state ----
-    std::string ARQ;
-    int SEQ = 1;
-    bool PararProgresso = false;
-    int Error = 0, Error2 = 0;
-    int Erro = 0;
-    bool ExisteErro = false;
-    db::Dataset CdsArquivos;       // result list
-    db::Dataset CdsGerarArquivos;  // selection list (Arquivo, Gerar)
-    std::vector<std::string> ListaArquivos;
+    // ---- Screen ports (may be empty) ----
+    shell::Aguarde Aguarde;
+    shell::ProcessarMensagens ProcessarMensagens; // lets a cancel click land
+    std::function<void(const std::string&)> Memo; // receives the SQL log lines
 
     // ---- The run ----
-    // Starts a run: empties the result list and the file list, clears the flags, opens the
-    // run's transaction. Every query and every write-back of the run goes through it.
-    void IniciarExecucao();
+    // Starts a run: empties the result list, clears the flags and opens the run's transaction;
+    // files are written into `pasta` (ending with a separator) and, with `caminhoZip`, each one
+    // also into that archive as it is written.
+    void IniciarExecucao(const ParametrosGeracao& p, const std::string& pasta, const std::string& caminhoZip = {});
+    const ParametrosGeracao& Parametros() const { return p_; }
     db::Transaction& Transacao();
-    // Ends the run's transaction: committed only when asked (complete, good, zipped).
+    // Ends the run's transaction: committed only when asked (complete, good, archived).
     void ConcluirExecucao(bool confirmar);
     bool EmExecucao() const;
-
-    // Builds CdsGerarArquivos from the selected file names (GerarArquivo).
+    // Builds the selection list from the selected file names.
     void DefinirSelecao(const std::vector<std::string>& selecionados);
-
-    // Module runs, in the window's order.
-    void GERA_MODULO(const ModuloCatalogo& modulo);
-    void GERA_CADASTROS();
-    void GERA_PLANEJAMENTO();
-    void GERA_CONTABIL();
-    void GERA_LICITACOES();
-    void GERA_TESOURARIA();
-    void GERA_PATRIMONIO();
-    void GERA_OBRAS();
-    void GERA_CONTRATOS();
-    void GERA_CONTROLE();
-    void GERA_FOLHA();
-    void GERA_TRIBUTARIO();
+    // Every module run, in the catalogue's order; one module run.
     void GerarTodosModulos();
+    void GERA_MODULO(const ModuloCatalogo& modulo);
+    // Runs one generator description.
+    void Executar(const Gerador& g, const std::string& rotuloModulo);
+    // Closes the run's archive (its entries are the files written) and returns their names.
+    std::vector<std::string> ConcluirZip();
     // Files of the catalogue that have no generator in this version.
     static std::vector<std::string> ArquivosSemGerador();
 
-    // ---- Pieces a generator uses ----
-    bool Cria_Arquivo(const std::string& Arqu, const std::string& tipoarq);
-    void Fechar_Arquivo(bool error, bool recCount);
-    // Writes one record: each field followed by "|", then CR LF, in Windows-1252.
-    void EscreverLinha(const std::vector<std::string>& campos);
-    void _Next();
-    static std::string Ret(std::string_view tipo, const db::Value& valor, int tamanho);
-    void SQL_MEMO(const std::string& t, const std::string& NomeArq);
-    // A statement (anything not starting with SELECT) is executed; a query is opened and its
-    // first row returned (empty when none). Runs in the run's transaction.
-    std::vector<db::Value> SQL(const std::string& sql, const std::vector<db::Value>& params = {});
+    // ---- Run state ----
+    bool PararProgresso = false;
+    bool ExisteErro() const { return erros_ > 0; }
+    int Erro() const { return erros_; }
+    db::Dataset CdsArquivos;       // result list
+    db::Dataset CdsGerarArquivos;  // selection list (Arquivo, Gerar)
+    std::vector<std::string> ListaArquivos;
+    // The files written to the end in this run, in order.
+    const std::vector<ArquivoEscrito>& Escritos() const { return escritos_; }
+    // The sent marks the run made.
+    const std::set<MarcaFeita>& Marcas() const { return marcas_; }
+
+    // An entry of the log of errors (nothing while stopping).
     void Log(const std::string& arquivo, const std::string& descricao, int linha, const std::string& resolver);
+
+    // ---- Shared by the descriptions ----
+    static std::string Ret(std::string_view tipo, const db::Value& valor, int tamanho);
     static int quantaslin(const std::string& nomeDoArquivo);
     static int QUANTOS_NIVEIS(const std::string& x);
-
-    // Runs one generator description (the common record loop, or its own body).
-    void Executar(const Gerador& g, const std::string& rotuloModulo);
-    // The standard loop over an open query; used by custom bodies too. Returns the number of
-    // records written; sets `erro` when a rule or a field logged a finding.
-    int LacoPadrao(const Gerador& g, const std::string& sql, const std::vector<db::Value>& params, bool& erro);
-
     shell::TDM& DM() { return dm_; }
-    PortaLogErros& LogErros() { return log_; }
+    // The record rules of the run (read their registers once, on first use).
+    RegrasExecucao& Regras();
+    // A look-up read once per run.
+    db::Dataset& Dados(const std::string& nome, const std::function<db::Dataset(TDmGerar&)>& abrir);
+    // Any object kept for the whole run under a name (look-ups with an index of their own).
+    template <class T>
+    T& Objeto(const std::string& nome, const std::function<std::shared_ptr<T>(TDmGerar&)>& criar) {
+        auto it = objetos_.find(nome);
+        if (it == objetos_.end()) it = objetos_.emplace(nome, std::shared_ptr<void>(criar(*this))).first;
+        return *static_cast<T*>(it->second.get());
+    }
 
     // Files whose selection follows another file's box (files without a box of their own).
     static const std::vector<std::pair<std::string, std::string>>& AcopladosSemCaixa();
 
 private:
+    friend class ContextoArquivo;
     void aguarde(const std::string& op, const std::string& msg, long total, const std::string& msg2);
     void processar();
     bool selecionado(const std::string& arquivo) const;
+    bool Cria_Arquivo(const std::string& Arqu, const std::string& tipoarq);
+    void Fechar_Arquivo(bool error, bool recCount);
+    void EscreverLinha(const std::vector<std::string>& campos);
+    void _Next();
+    void SQL_MEMO(const std::string& t, const std::string& NomeArq);
+    int laco(ContextoArquivo& c, const std::string& sql, const std::vector<db::Value>& params);
+    void anotarMarca(const MarcaFeita& m) { marcas_.insert(m); }
 
     shell::TDM& dm_;
     PortaLogErros& log_;
+    ParametrosGeracao p_;
     std::unique_ptr<db::Transaction> tr_;
-    std::ofstream arquivo_;
-    std::string caminhoAtual_;
-    int linhasEscritas_ = 0;
-    std::string arquivoAtual_;     // name of the file being written (for the encoding note)
-    bool arquivoAberto_ = false;
+    std::unique_ptr<EscritaArquivos> escrita_;
+    std::unique_ptr<RegrasExecucao> regras_;
+    std::map<std::string, db::Dataset> dados_;
+    std::map<std::string, std::shared_ptr<void>> objetos_;
+    std::vector<ArquivoEscrito> escritos_;
+    std::set<MarcaFeita> marcas_;
+    ContextoArquivo* atual_ = nullptr;  // the file being written
+    std::string arquivoAtual_;
+    int SEQ = 1;
+    int erros_ = 0;
+    std::string linhaBytes_; // scratch of the line being written
 };
 
 } // namespace voral::generation

@@ -1,70 +1,171 @@
 #pragma once
 // A generator described like its layout table: the file, its progress title, its query, its
-// fields (source, kind, width) and, where the layout asks for them, hooks for record rules,
-// look-ups and write-backs. The engine's record loop does the rest.
+// fields (source, kind, width) and, where the layout asks for them, its look-ups, its record
+// rules and its sent marks. The engine's record loop does the rest (Motor.cpp).
+#include "db/Dataset.h"
 #include "db/Firebird.h"
 #include "db/Value.h"
+#include "generation/Parametros.h"
+#include "shell/Ret.h"
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+namespace voral::validation {
+class RegrasTMSG;
+class LinhaRegra;
+} // namespace voral::validation
 
 namespace voral::generation {
 
+using shell::TipoCampo;
 class TDmGerar;
+class ContextoArquivo;
 
 // The current record as the hooks and computed fields see it: the query's columns plus values
-// that look-ups put beside them.
+// that look-ups put beside it (which win over a column of the same name).
 class Registro {
 public:
     explicit Registro(const db::Cursor& c) : cursor_(&c) {}
-    // A column of the query or a value set by `definir` (which wins); case-insensitive.
+    // Case-insensitive; throws db::FbError for a name the record does not have.
     const db::Value& operator[](std::string_view nome) const;
     bool tem(std::string_view nome) const;
     void definir(const std::string& nome, db::Value v);
+    bool temDefinidos() const { return !extras_.empty(); }
+    const db::Value* definido(std::string_view nome) const;
+    const db::Cursor& cursor() const { return *cursor_; }
+    std::string texto(std::string_view nome) const { return (*this)[nome].asString(); }
     int linha = 0; // line of the file the record becomes (the engine's SEQ)
 
 private:
     const db::Cursor* cursor_;
-    std::map<std::string, db::Value> extras_; // upper-case names
+    std::vector<std::pair<std::string, db::Value>> extras_;
 };
 
 struct Campo {
-    std::string coluna;  // column of the query or name set by a hook
-    std::string tipo;    // Ret kind: "S", "N", "NDIR", "V", "Q", "Q_1", "D", "DTRACO", "DSBarra", "CPFSemPontos", ""
+    std::string coluna;                      // column of the query, or name set by a look-up
+    TipoCampo tipo = TipoCampo::Livre;
     int tamanho = 0;
-    // A value computed from the record instead of a column (constants, run parameters).
-    std::function<db::Value(TDmGerar&, const Registro&)> valor = {};
+    // A value computed from the run and the record instead of a column (constants, run
+    // parameters, parts of a code).
+    std::function<db::Value(const ParametrosGeracao&, const Registro&)> valor = {};
 };
 
+// A query and the values bound to its "?" (anything that came from data or from a person).
+struct Consulta {
+    std::string sql;
+    std::vector<db::Value> params;
+    Consulta() = default;
+    Consulta(std::string s, std::vector<db::Value> p = {}) : sql(std::move(s)), params(std::move(p)) {}
+    Consulta(const char* s) : sql(s) {}
+};
+
+// A source row marked as sent when its line is written: `UPDATE tabela SET coluna = 'S' WHERE
+// chave = <campo of the record>`, in the run's transaction, so it lands only with a good
+// remittance. The remittance's ledger keeps every mark it made.
+struct MarcaEnviado {
+    std::string tabela;
+    std::string chave;
+    std::string campo;
+    std::string coluna = "ENVIADO_TCE";
+};
+
+// A record rule of the validation module: true when it logged a finding.
+using RegraRegistro = std::function<bool(validation::RegrasTMSG&, const validation::LinhaRegra&)>;
+
 struct Gerador {
-    std::string arquivo;  // as passed to Cria_Arquivo
+    std::string arquivo;  // the layout file's name; the file is this name with ".txt"
     std::string titulo;   // progress title
-    // The query text, built from the run parameters.
-    std::function<std::string(TDmGerar&)> consulta = {};
-    // Values bound to the query's "?" placeholders (texts taken from data go here).
-    std::function<std::vector<db::Value>(TDmGerar&)> parametros = {};
+    // When it answers false the file does not exist for this run (no file, no result row).
+    std::function<bool(const ParametrosGeracao&)> gerarSe = {};
+    std::function<Consulta(const ParametrosGeracao&)> consulta = {};
     std::vector<Campo> campos = {};
     // Look-ups and derived values, before the fields are formatted.
-    std::function<void(TDmGerar&, Registro&)> preparar = {};
-    // Record rules: true when they logged a finding that fails the file.
-    std::function<bool(TDmGerar&, const Registro&)> regras = {};
-    // Write-backs, before and after the line is written (inside the run's transaction).
-    std::function<void(TDmGerar&, const Registro&)> antesDaLinha = {};
-    std::function<void(TDmGerar&, const Registro&)> depoisDaLinha = {};
-    // When it answers false the method does nothing at all (no file, no result row).
-    std::function<bool(TDmGerar&)> gerarSe = {};
-    // Runs before the query (set checks of the whole file); true fails the file.
-    std::function<bool(TDmGerar&)> antesDaConsulta = {};
+    std::function<void(ContextoArquivo&, Registro&)> preparar = {};
+    // The shared record rule of the file, judged on every record.
+    RegraRegistro regra = {};
+    // The file's own checks of a record: true when they logged a finding that fails the file.
+    std::function<bool(ContextoArquivo&, const Registro&)> regras = {};
+    std::optional<MarcaEnviado> marca = {};
     // A file that the layout defines but the system never fills: empty, status 2.
     bool vazio = false;
-    // A file of its own shape (several queries, several passes). It starts after Cria_Arquivo
-    // and "CRIAR", and must return (records written, error flag); the engine closes the file.
-    std::function<std::pair<int, bool>(TDmGerar&, const Gerador&)> corpo = {};
+    // A file of its own shape (several queries, several passes), built from the context's
+    // pieces (ContextoArquivo::laco, ::escreverLinha).
+    std::function<void(ContextoArquivo&)> corpo = {};
+};
+
+// What a generator's hooks work with while its file is being written. Built when the file
+// opens; the statements it prepares live until the file closes.
+class ContextoArquivo {
+public:
+    ContextoArquivo(TDmGerar& motor, const Gerador& gerador);
+    ~ContextoArquivo();
+    ContextoArquivo(const ContextoArquivo&) = delete;
+    ContextoArquivo& operator=(const ContextoArquivo&) = delete;
+
+    const ParametrosGeracao& p;
+    const Gerador& gerador() const { return g_; }
+    const std::string& arquivo() const { return g_.arquivo; }
+    db::Transaction& tr();
+    // The line the next record becomes.
+    int linha() const;
+
+    // A finding that fails the file.
+    void erro(const std::string& descricao, int linha, const std::string& resolver);
+    // A finding noted in the log that does not fail the file.
+    void nota(const std::string& descricao, int linha, const std::string& resolver);
+    bool comErro() const { return erro_; }
+    void marcarErro() { erro_ = true; }
+
+    // A statement prepared once for this file.
+    db::Statement& comando(const std::string& sql);
+    // A look-up dataset read once per run and shared by the files that name it.
+    db::Dataset& dados(const std::string& nome, const std::function<db::Dataset(TDmGerar&)>& abrir);
+    // An object kept for the whole run under a name (TDmGerar::Objeto).
+    template <class T>
+    T& objeto(const std::string& nome, const std::function<std::shared_ptr<T>(TDmGerar&)>& criar);
+    // Runs a shared record rule on the record; true when it logged a finding.
+    bool aplicar(const RegraRegistro& regra, const Registro& r);
+    validation::RegrasTMSG& regras();
+
+    // The standard record loop over `consulta` with the description's fields and hooks;
+    // returns the number of lines written.
+    int laco(const Consulta& consulta);
+    // Writes one line of already formatted fields.
+    void escreverLinha(const std::vector<std::string>& campos);
+    // Marks a source row as sent (see MarcaEnviado).
+    void marcar(const MarcaEnviado& m, const db::Value& chave);
+    int registros() const { return registros_; }
+
+    TDmGerar& motor() { return motor_; }
+
+private:
+    friend class TDmGerar;
+    TDmGerar& motor_;
+    const Gerador& g_;
+    bool erro_ = false;
+    int registros_ = 0;
+    std::map<std::string, db::Statement> comandos_;
 };
 
 // Every generator written so far, by file name.
 const std::map<std::string, Gerador>& geradores();
+
+} // namespace voral::generation
+
+#include "generation/DmGeraArquivos.h"
+
+namespace voral::generation {
+
+template <class T>
+T& ContextoArquivo::objeto(const std::string& nome, const std::function<std::shared_ptr<T>(TDmGerar&)>& criar) {
+    return motor_.Objeto<T>(nome, criar);
+}
 
 } // namespace voral::generation

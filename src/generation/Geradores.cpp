@@ -6,15 +6,11 @@ namespace voral::generation {
 const std::map<std::string, Gerador>& geradores() {
     static const std::map<std::string, Gerador> todos = [] {
         std::map<std::string, Gerador> m;
-        auto incluir = [&](std::vector<Gerador> lista) {
-            for (auto& g : lista) {
+        for (auto* lista : {&modulos::geradoresCadastros, &modulos::geradoresContabil, &modulos::geradoresContabilLiquidacao})
+            for (auto& g : lista()) {
                 std::string nome = g.arquivo;
                 m.emplace(std::move(nome), std::move(g));
             }
-        };
-        incluir(modulos::geradoresCadastros());
-        incluir(modulos::geradoresContabil());
-        incluir(modulos::geradoresContabilLiquidacao());
         return m;
     }();
     return todos;

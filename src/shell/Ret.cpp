@@ -35,14 +35,32 @@ std::string_view primeiros(std::string_view s, int n) {
     return s;
 }
 
-std::string semQuebras(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
+bool temQuebraOuSeparador(std::string_view s) {
+    for (char c : s)
+        if (c == '\r' || c == '\n' || c == '|') return true;
+    return false;
+}
+
+// The value's text without carriage-return and line-feed pairs; any "|" or lone line break
+// left becomes a blank (a line of the file must hold exactly its fields).
+std::string_view limpo(std::string_view s, std::string& buffer, bool* saneado) {
+    if (!temQuebraOuSeparador(s)) return s;
+    buffer.clear();
+    buffer.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') { ++i; continue; }
-        out += s[i];
+        const char c = s[i];
+        if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        if (c == '\r' || c == '\n' || c == '|') {
+            buffer += ' ';
+            if (saneado) *saneado = true;
+            continue;
+        }
+        buffer += c;
     }
-    return out;
+    return buffer;
 }
 
 std::string semCaracteres(std::string_view s, std::string_view tirar) {
@@ -53,28 +71,27 @@ std::string semCaracteres(std::string_view s, std::string_view tirar) {
     return out;
 }
 
-std::string zerosEsquerda(std::string s, int tamanho) {
+void zerosEsquerda(std::string& saida, std::string_view s, int tamanho) {
     const std::size_t n = comprimento(s);
-    if (tamanho > 0 && n < static_cast<std::size_t>(tamanho)) s.insert(0, static_cast<std::size_t>(tamanho) - n, '0');
-    return s;
+    if (tamanho > 0 && n < static_cast<std::size_t>(tamanho)) saida.append(static_cast<std::size_t>(tamanho) - n, '0');
+    saida.append(s);
 }
 
-std::string zerosDireita(std::string s, int tamanho) {
+void zerosDireita(std::string& saida, std::string_view s, int tamanho) {
     const std::size_t n = comprimento(s);
-    if (tamanho > 0 && n < static_cast<std::size_t>(tamanho)) s.append(static_cast<std::size_t>(tamanho) - n, '0');
-    return s;
+    saida.append(s);
+    if (tamanho > 0 && n < static_cast<std::size_t>(tamanho)) saida.append(static_cast<std::size_t>(tamanho) - n, '0');
 }
 
-std::string two(int v) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d", v);
-    return b;
+void dois(std::string& saida, int v) {
+    saida += static_cast<char>('0' + (v / 10) % 10);
+    saida += static_cast<char>('0' + v % 10);
 }
 
-std::string four(int v) {
+void quatro(std::string& saida, int v) {
     char b[16];
     std::snprintf(b, sizeof b, "%04d", v);
-    return b;
+    saida += b;
 }
 
 // The value as the workstation shows it: a timestamp at midnight is just its date.
@@ -88,10 +105,34 @@ std::string texto(const Value& valor) {
     return valor.asString();
 }
 
-std::string formato(std::string_view tipo) { return " (formato \"" + std::string(tipo) + "\")"; }
+// The text of a value without copying stored texts.
+std::string_view vista(const Value& valor, std::string& buffer) {
+    if (valor.type() == Value::Type::Text || valor.type() == Value::Type::Blob) return valor.text();
+    buffer = texto(valor);
+    return buffer;
+}
+
+const char* nome(TipoCampo t) {
+    switch (t) {
+    case TipoCampo::S: return "S";
+    case TipoCampo::N: return "N";
+    case TipoCampo::NDIR: return "NDIR";
+    case TipoCampo::V: return "V";
+    case TipoCampo::Q: return "Q";
+    case TipoCampo::Q_1: return "Q_1";
+    case TipoCampo::D: return "D";
+    case TipoCampo::DTRACO: return "DTRACO";
+    case TipoCampo::DSBarra: return "DSBarra";
+    case TipoCampo::CPFSemPontos: return "CPFSemPontos";
+    case TipoCampo::Livre: return "";
+    }
+    return "";
+}
+
+std::string formato(TipoCampo tipo) { return " (formato \"" + std::string(nome(tipo)) + "\")"; }
 
 // The number of a "V", "Q" or "Q_1" field. Texts follow the workstation's Brazilian format.
-db::Decimal numero(std::string_view tipo, const Value& valor) {
+db::Decimal numero(TipoCampo tipo, const Value& valor) {
     switch (valor.type()) {
     case Value::Type::Integer:
     case Value::Type::Decimal: return valor.asDecimal();
@@ -104,8 +145,8 @@ db::Decimal numero(std::string_view tipo, const Value& valor) {
     case Value::Type::Null: throw db::ConversionError("Valor vazio onde se esperava um número" + formato(tipo));
     case Value::Type::Text:
     case Value::Type::Blob: {
-        const std::string limpo = semQuebras(valor.text());
-        const std::string_view t = trim(limpo);
+        std::string buffer;
+        const std::string_view t = trim(limpo(valor.text(), buffer, nullptr));
         if (t.empty()) throw db::ConversionError("Valor vazio onde se esperava um número" + formato(tipo));
         // With a "," as decimal mark the dots only group thousands.
         const std::string s = t.find(',') != std::string_view::npos ? semCaracteres(t, ".") : std::string(t);
@@ -117,7 +158,7 @@ db::Decimal numero(std::string_view tipo, const Value& valor) {
     }
 }
 
-std::string valorFormatado(std::string_view tipo, const Value& valor, int tamanho, int casas) {
+void valorFormatado(std::string& saida, TipoCampo tipo, const Value& valor, int tamanho, int casas) {
     db::Decimal d = numero(tipo, valor);
     try {
         if (d.scale() > 4) d = d.rounded(4);
@@ -125,29 +166,34 @@ std::string valorFormatado(std::string_view tipo, const Value& valor, int tamanh
     } catch (const std::exception&) {
         throw db::ConversionError("'" + d.toString() + "' excede o tamanho de um número" + formato(tipo));
     }
-    std::string s = d.toString();
-    if (!d.isNegative()) return zerosEsquerda(std::move(s), tamanho);
-    s.erase(0, 1);
-    if (s.size() < static_cast<std::size_t>(tamanho > 0 ? tamanho : 0)) {
+    const std::string s = d.toString();
+    if (!d.isNegative()) {
+        zerosEsquerda(saida, s, tamanho);
+        return;
+    }
+    const std::string_view digitos = std::string_view(s).substr(1);
+    if (digitos.size() < static_cast<std::size_t>(tamanho > 0 ? tamanho : 0)) {
         // The sign takes the place of the first padding zero.
-        s = zerosEsquerda(std::move(s), tamanho);
-        s[0] = '-';
-        return s;
+        const std::size_t inicio = saida.size();
+        zerosEsquerda(saida, digitos, tamanho);
+        saida[inicio] = '-';
+        return;
     }
     // The digits already fill the width: the sign goes in front rather than over a digit.
-    return "-" + s;
+    saida += '-';
+    saida.append(digitos);
 }
 
 // The date of a "D", "DTRACO" or "DSBarra" field; nullopt when the value is empty.
-std::optional<db::Date> data(std::string_view tipo, const Value& valor) {
+std::optional<db::Date> data(TipoCampo tipo, const Value& valor) {
     switch (valor.type()) {
     case Value::Type::Null: return std::nullopt;
     case Value::Type::Date:
     case Value::Type::Timestamp: return valor.asDate();
     case Value::Type::Text:
     case Value::Type::Blob: {
-        const std::string limpo = semQuebras(valor.text());
-        const std::string_view t = trim(limpo);
+        std::string buffer;
+        const std::string_view t = trim(limpo(valor.text(), buffer, nullptr));
         if (t.empty()) return std::nullopt;
         if (auto d = db::Date::parse(t)) return d;
         throw db::ConversionError("'" + std::string(t) + "' não é uma data válida" + formato(tipo));
@@ -156,41 +202,79 @@ std::optional<db::Date> data(std::string_view tipo, const Value& valor) {
     }
 }
 
-db::Date dataObrigatoria(std::string_view tipo, const Value& valor) {
+db::Date dataObrigatoria(TipoCampo tipo, const Value& valor) {
     auto d = data(tipo, valor);
     if (!d) throw db::ConversionError("Data vazia onde se esperava uma data" + formato(tipo));
     return *d;
 }
 
+// Digits-only kinds: the cleaned text, refusing a sign (it would land among the zeros).
+std::string_view semSinal(TipoCampo tipo, std::string_view t) {
+    if (!t.empty() && (t.front() == '-' || t.front() == '+'))
+        throw db::ConversionError("'" + std::string(t) + "' tem sinal, e o campo aceita somente algarismos" + formato(tipo));
+    return t;
+}
+
 } // namespace
 
-std::string Ret(std::string_view tipo, const db::Value& valor, int tamanho) {
-    if (tipo == "S") {
-        const std::string x = semQuebras(texto(valor));
-        return std::string(trim(primeiros(x, tamanho)));
-    }
-    if (tipo == "N" || tipo == "NDIR") {
-        const std::string x = semCaracteres(semQuebras(texto(valor)), ".,");
-        std::string t(trim(x));
-        return tipo == "N" ? zerosEsquerda(std::move(t), tamanho) : zerosDireita(std::move(t), tamanho);
-    }
-    if (tipo == "V") return valorFormatado(tipo, valor, tamanho, 2);
-    if (tipo == "Q") return valorFormatado(tipo, valor, tamanho, 3);
-    if (tipo == "Q_1") return valorFormatado(tipo, valor, tamanho, 1);
-    if (tipo == "D") return dataObrigatoria(tipo, valor).br();
-    if (tipo == "DTRACO") {
-        const auto d = data(tipo, valor);
-        return d ? d->iso() : std::string();
-    }
-    if (tipo == "DSBarra") {
-        const db::Date d = dataObrigatoria(tipo, valor);
-        return two(d.day) + two(d.month) + four(d.year);
-    }
-    if (tipo == "CPFSemPontos") {
-        const std::string x = semCaracteres(semQuebras(texto(valor)), ".-/,");
-        return zerosEsquerda(std::string(trim(x)), tamanho);
-    }
-    return semQuebras(texto(valor));
+TipoCampo tipoCampo(std::string_view tipo) {
+    static const std::pair<std::string_view, TipoCampo> tipos[] = {
+        {"S", TipoCampo::S},     {"N", TipoCampo::N},         {"NDIR", TipoCampo::NDIR},       {"V", TipoCampo::V},
+        {"Q", TipoCampo::Q},     {"Q_1", TipoCampo::Q_1},     {"D", TipoCampo::D},             {"DTRACO", TipoCampo::DTRACO},
+        {"DSBarra", TipoCampo::DSBarra}, {"CPFSemPontos", TipoCampo::CPFSemPontos},
+    };
+    for (const auto& [n, t] : tipos)
+        if (n == tipo) return t;
+    return TipoCampo::Livre;
 }
+
+void Ret(std::string& saida, TipoCampo tipo, const db::Value& valor, int tamanho, bool* saneado) {
+    std::string bufTexto, bufLimpo;
+    switch (tipo) {
+    case TipoCampo::S: {
+        const std::string_view x = limpo(vista(valor, bufTexto), bufLimpo, saneado);
+        saida.append(trim(primeiros(x, tamanho)));
+        return;
+    }
+    case TipoCampo::N:
+    case TipoCampo::NDIR: {
+        const std::string x = semCaracteres(limpo(vista(valor, bufTexto), bufLimpo, saneado), ".,");
+        const std::string_view t = semSinal(tipo, trim(x));
+        if (tipo == TipoCampo::N) zerosEsquerda(saida, t, tamanho);
+        else zerosDireita(saida, t, tamanho);
+        return;
+    }
+    case TipoCampo::V: valorFormatado(saida, tipo, valor, tamanho, 2); return;
+    case TipoCampo::Q: valorFormatado(saida, tipo, valor, tamanho, 3); return;
+    case TipoCampo::Q_1: valorFormatado(saida, tipo, valor, tamanho, 1); return;
+    case TipoCampo::D: saida += dataObrigatoria(tipo, valor).br(); return;
+    case TipoCampo::DTRACO: {
+        const auto d = data(tipo, valor);
+        if (d) saida += d->iso();
+        return;
+    }
+    case TipoCampo::DSBarra: {
+        const db::Date d = dataObrigatoria(tipo, valor);
+        dois(saida, d.day);
+        dois(saida, d.month);
+        quatro(saida, d.year);
+        return;
+    }
+    case TipoCampo::CPFSemPontos: {
+        const std::string x = semCaracteres(limpo(vista(valor, bufTexto), bufLimpo, saneado), ".-/,");
+        zerosEsquerda(saida, semSinal(tipo, trim(x)), tamanho);
+        return;
+    }
+    case TipoCampo::Livre: saida.append(limpo(vista(valor, bufTexto), bufLimpo, saneado)); return;
+    }
+}
+
+std::string Ret(TipoCampo tipo, const db::Value& valor, int tamanho, bool* saneado) {
+    std::string s;
+    Ret(s, tipo, valor, tamanho, saneado);
+    return s;
+}
+
+std::string Ret(std::string_view tipo, const db::Value& valor, int tamanho) { return Ret(tipoCampo(tipo), valor, tamanho); }
 
 } // namespace voral::shell

@@ -21,4 +21,18 @@ namespace voral::shell {
 // "V", "Q", "Q_1", and for an empty value or a non-date given to "D" or "DSBarra".
 std::string Ret(std::string_view tipo, const db::Value& valor, int tamanho);
 
+// The kinds as the generators describe their fields; `Livre` copies the value.
+enum class TipoCampo : unsigned char { S, N, NDIR, V, Q, Q_1, D, DTRACO, DSBarra, CPFSemPontos, Livre };
+
+// The kind of a name ("S", "N", ...); any other text is `Livre`.
+TipoCampo tipoCampo(std::string_view tipo);
+
+// As Ret, appending the field to `saida`. A "|" or a line break left inside the value (after
+// the carriage-return and line-feed pairs are removed) would break the record's line: each
+// becomes a blank, and `saneado` (when given) is set. Digits-only kinds ("N", "NDIR",
+// "CPFSemPontos") refuse a value with a sign (db::ConversionError) instead of writing it
+// among the zeros.
+void Ret(std::string& saida, TipoCampo tipo, const db::Value& valor, int tamanho, bool* saneado = nullptr);
+std::string Ret(TipoCampo tipo, const db::Value& valor, int tamanho, bool* saneado = nullptr);
+
 } // namespace voral::shell

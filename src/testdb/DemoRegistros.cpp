@@ -191,8 +191,12 @@ void gravarRegistros(Modelo& m, Carga& c) {
         leiato({codigo, a.cod, a.lei, a.cad, a.tb, a.tipo, corta(a.escopo, 100), a.tipoCod, a.escopoCod,
                 d ? db::Value(momento(d->toDays())) : db::Value(), a.anoLei, anoInicial, "N",
                 a.tb == "PPA_CADASTRO" && a.anoAplic != ano ? "S" : "N"});
-        if (!a.dtpubl.isNull())
-            publ({++codPubl, 1234567, codigo, a.dtpubl, a.orgao ? db::Value(a.orgao) : db::Value()});
+        if (a.dtpubl.isNull()) continue;
+        // A publication without its official body is one of April's deliberate faults; the
+        // first quarter's go to the official body.
+        const auto dp = a.dtpubl.asDate();
+        const int orgaoPubl = a.orgao ? a.orgao : (dp && dp->month < 4 ? 1 : 0);
+        publ({++codPubl, 1234567, codigo, a.dtpubl, orgaoPubl ? db::Value(orgaoPubl) : db::Value()});
     }
 }
 

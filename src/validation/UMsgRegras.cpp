@@ -102,10 +102,31 @@ AutorizadoresDespesa::AutorizadoresDespesa(db::Dataset autorizadores) : ds_(std:
 }
 
 bool AutorizadoresDespesa::buscar(const std::string& poder, const std::string& orgao, const std::string& unidade,
-                                  std::string& cpf) {
+                                  const std::optional<db::Date>& data, std::string& cpf, bool& foraDoPeriodo) {
+    foraDoPeriodo = false;
     if (!ds_.findKey({poder, orgao, unidade})) return false;
-    cpf = ds_.field("CPF").asString();
-    return true;
+    if (!data || !ds_.hasField("DTINI")) {
+        cpf = ds_.field("CPF").asString();
+        return true;
+    }
+    // The unit's rows follow each other in the index: the one in office on the date.
+    std::optional<db::Date> melhorInicio;
+    bool achou = false;
+    for (; !ds_.eof(); ds_.next()) {
+        if (ds_.field("PODER").asString() != poder || ds_.field("ORGAO").asString() != orgao ||
+            ds_.field("UNIDADE").asString() != unidade)
+            break;
+        const db::Value ini = ds_.field("DTINI"), fim = ds_.field("DTFIM");
+        const std::optional<db::Date> inicio = ini.isNull() ? std::nullopt : std::optional<db::Date>(ini.asDate());
+        if (inicio && *data < *inicio) continue;
+        if (!fim.isNull() && fim.asDate() < *data) continue;
+        if (achou && (!inicio || (melhorInicio && *inicio <= *melhorInicio))) continue;
+        achou = true;
+        melhorInicio = inicio;
+        cpf = ds_.field("CPF").asString();
+    }
+    foraDoPeriodo = !achou;
+    return achou;
 }
 
 bool RegrasTMSG::log(const std::string& arquivo, const std::string& descricao, const LinhaRegra& r,
@@ -388,11 +409,25 @@ bool RegrasTMSG::AutorizadorDespesa_MSG(const LinhaRegra& r, const std::string& 
                                         ResultadoAutorizador& resultado) {
     const std::string poder = r.texto("PODER"), orgao = r.texto("ORGAO"), unidade = r.texto("UNIDADE");
     std::string cpf;
-    if (autorizadores.buscar(poder, orgao, unidade, cpf)) {
+    bool foraDoPeriodo = false;
+    // The commitment is authorised by whoever was in office on its date.
+    const db::Value dia = r.opcional("DATAE");
+    std::optional<db::Date> data;
+    if (dia.type() == db::Value::Type::Date || dia.type() == db::Value::Type::Timestamp) data = dia.asDate();
+    if (autorizadores.buscar(poder, orgao, unidade, data, cpf, foraDoPeriodo)) {
         resultado = {"F", cpf};
         return ausentes(arquivo, r);
     }
     resultado = {"T", ""};
+    if (foraDoPeriodo) {
+        log(arquivo,
+            "NÃO EXISTE AUTORIZADOR EM EXERCÍCIO NA DATA DO EMPENHO (" + data->br() + ") PARA O PODER: " + poder +
+                ", ÓRGÃO: " + orgao + " e UNIDADE: " + unidade + CR +
+                " CONFIRA AS DATAS DE INÍCIO E FIM DO CADASTRO DE AUTORIZADOR DE DESPESA POR UNIDADE",
+            r, "MÓDULO CONTAS - FICHA DO EMPENHO\r (EMPENHO Nº " + r.texto("NEMPG") + " E FICHA Nº " + r.texto("FICHA") + ")");
+        ausentes(arquivo, r);
+        return true;
+    }
     log(arquivo,
         "NÃO EXISTE AUTORIZADOR PARA O PODER, ÓRGÃO E UNIDADE INFORMADOS \rNA FICHA DO EMPENHOINFORME O AUTORIZADOR PARA O "
         "PODER: " +

@@ -8,6 +8,7 @@
 #include "validation/UMsg.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ public:
     virtual int numero() const = 0;
 
     db::Value valor(std::string_view nome) const;
+    // A column the record may lack (a lack is not a finding); null then.
+    db::Value opcional(std::string_view nome) const {
+        db::Value v;
+        return ler(nome, v) ? v : db::Value();
+    }
     std::string texto(std::string_view nome) const { return valor(nome).asString(); }
     const std::set<std::string>& ausentes() const { return ausentes_; }
     void esquecerAusentes() const { ausentes_.clear(); }
@@ -80,8 +86,12 @@ std::string FormatarValor(const db::Value& v);
 class AutorizadoresDespesa {
 public:
     explicit AutorizadoresDespesa(db::Dataset autorizadores);
-    // The authoriser's CPF, or nothing when the unit has none.
-    bool buscar(const std::string& poder, const std::string& orgao, const std::string& unidade, std::string& cpf);
+    // The CPF of the unit's authoriser in office on `data` (started on or before it, and not
+    // ended before it; the latest start wins when several are). Without a date, or when the
+    // rows have no dates, the unit's first authoriser. `foraDoPeriodo` tells a unit whose
+    // authorisers were all out of office on that date from a unit without any.
+    bool buscar(const std::string& poder, const std::string& orgao, const std::string& unidade,
+                const std::optional<db::Date>& data, std::string& cpf, bool& foraDoPeriodo);
 
 private:
     db::Dataset ds_;

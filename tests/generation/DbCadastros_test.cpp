@@ -8,6 +8,7 @@
 #include "generation/Selecao.h"
 #include "shell/BaseDados.h"
 #include "support/Arquivos.h"
+#include "support/Geracao.h"
 #include "support/Demo.h"
 #include "support/TestDb.h"
 #include "validation/BaseDados_TCE.h"
@@ -48,25 +49,17 @@ int numeroDaLinha(const std::string& bytes, const std::string& trecho) {
     return 1 + static_cast<int>(std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
 }
 
-class DbCadastros : public ::testing::Test {
+class DbCadastros : public test::FixtureRemessa {
 protected:
+    DbCadastros() : FixtureRemessa("cad") {}
     void SetUp() override {
-        const std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        cfg_ = test::demoCopy("cad-" + nome);
-        pastaBase_ = test::tempDir() + "cad-saida-" + nome + "/";
-        dm_ = std::make_unique<shell::TDM>(port_, cfg_);
-        dm_->DataModuleCreate();
-        tce_ = std::make_unique<validation::TDM_TCE>(*dm_);
-        log_ = std::make_unique<LogGeracao>(*tce_);
-        remessa_ = std::make_unique<RemessaMensal>(*dm_, *log_, port_);
+        FixtureRemessa::SetUp();
         // Only our own rows in the registers this module reads.
         for (const char* t : {"PR_PUBLICACAO_ORGAO_OFICIAL", "PR_LEIATO", "PR_PESSOAAM", "PR_ORGAOOFICIAL",
                               "PR_RESPONSAVELMODULO", "TABAUTORIZADOR", "CADFISCAL"})
             sql(std::string("DELETE FROM ") + t);
         ASSERT_EQ(dm_->Conexao().begin().queryValue("SELECT MEXER FROM CADCLI").asString(), "2025");
     }
-
-    void sql(const std::string& s, const std::vector<db::Value>& p = {}) { dm_->Conexao().executeCommitted(s, p); }
 
     void pessoa(int tipodoc, const std::string& doc, const db::Value& nome, const db::Value& endereco, const db::Value& ibge,
                 const db::Value& uf, const db::Value& cep) {
@@ -98,34 +91,9 @@ protected:
     // One remittance of the Cadastros files (all twelve unless told), in a folder of its own.
     ResultadoRemessa gerar(const std::string& mes, const std::vector<std::string>& arquivos = kArquivos,
                            const std::string& entidade = "001") {
-        Selecao s;
-        for (const auto& a : arquivos) s.marcar(a, true);
-        OpcoesRemessa o;
-        o.entidade = entidade;
-        o.mes = mes;
-        o.pastaAutomatica = false;
-        o.pasta = pastaBase_ + std::to_string(++execucoes_) + "/";
-        pasta_ = o.pasta;
-        return remessa_->Executar(o, s);
+        return FixtureRemessa::gerar(mes, arquivos, Pacote::Mensal, entidade);
     }
-    std::string arquivo(const std::string& nome) { return ler(pasta_ + nome + ".txt"); }
-    int status(const std::string& nome) {
-        auto& r = remessa_->Gerar().CdsArquivos;
-        for (r.first(); !r.eof(); r.next())
-            if (r.field("ARQUIVO").asString() == nome + ".txt") return static_cast<int>(r.field("STATUS").asInt());
-        return -99;
-    }
-    // The module's log as the user opens it: the file saved at the end of the module run.
-    std::vector<Achado> logCadastros() {
-        EXPECT_TRUE(validation::CarregarLogModulo(*tce_, "CAD"));
-        std::vector<Achado> r;
-        auto& l = tce_->CdsLogErros();
-        for (l.first(); !l.eof(); l.next())
-            r.push_back({l.field("ARQUIVO").asString(), l.field("DESCRICAO").asString(), l.field("RESOLVER").asString(),
-                         static_cast<int>(l.field("LINHA").asInt())});
-        std::sort(r.begin(), r.end());
-        return r;
-    }
+    std::vector<Achado> logCadastros() { return achados("CAD"); }
     // ENVIADO_TCE of each act as another connection sees it: only committed work.
     std::map<int, std::string> marcasGravadas() {
         db::Connection outra(dm_->ParametrosConexao());
@@ -137,14 +105,6 @@ protected:
         return m;
     }
 
-    shell::RecordingMessagePort port_;
-    shell::ConfigKova cfg_;
-    std::unique_ptr<shell::TDM> dm_;
-    std::unique_ptr<validation::TDM_TCE> tce_;
-    std::unique_ptr<LogGeracao> log_;
-    std::unique_ptr<RemessaMensal> remessa_;
-    std::string pastaBase_, pasta_;
-    int execucoes_ = 0;
 };
 
 db::Date d(int a, int m, int dia) { return db::Date{a, m, dia}; }
@@ -314,14 +274,29 @@ TEST_F(DbCadastros, SentMarksSurviveOnlyAGoodRun) {
     EXPECT_EQ(arquivo("LeiAto"), linhas({"1234567|1|1234567|1|3|1234|2024|2024-12-10||2025|"}));
     EXPECT_EQ(marcasGravadas().at(1), "S");
 
-    // An act registered after the first good run goes in the next one, alone.
+    // Generated again before the court received it: the new zip replaces the first, so it
+    // carries again the act the first one marked, with the act registered since.
     ato(2, 11, "1300", "PARAMORC", 1, 3, "2025", ts(2025, 3, 10), "2025");
     r = gerar("03");
     EXPECT_EQ(r.situacao, SituacaoRemessa::Sucesso) << r.mensagem;
-    EXPECT_EQ(arquivo("LeiAto"), linhas({"1234567|2|1234567|1|3|1300|2025|2025-03-10||2025|"}));
+    EXPECT_EQ(r.marcasReenviadas, 1);
+    EXPECT_EQ(arquivo("LeiAto"), linhas({"1234567|1|1234567|1|3|1234|2024|2024-12-10||2025|",
+                                         "1234567|2|1234567|1|3|1300|2025|2025-03-10||2025|"}));
+    EXPECT_EQ(marcasGravadas(), (std::map<int, std::string>{{1, "S"}, {2, "S"}}));
+
+    // Once its delivery is confirmed, the next generation of the month is a new one: nothing
+    // already delivered goes again.
+    LivroRemessas livro(dm_->Conexao());
+    EXPECT_EQ(livro.confirmarEntrega(1, 2025, "03", 'M'), r.idRemessa);
     r = gerar("03");
+    EXPECT_EQ(r.situacao, SituacaoRemessa::Sucesso) << r.mensagem;
+    EXPECT_EQ(r.marcasReenviadas, 0);
     EXPECT_EQ(arquivo("LeiAto"), "");
     EXPECT_EQ(status("LeiAto"), STATUS_SEM_REGISTROS);
+    const auto historico = livro.listar(1, std::string("03"), false);
+    std::vector<std::string> situacoes;
+    for (const auto& x : historico) situacoes.push_back(x.situacao);
+    EXPECT_EQ(situacoes, (std::vector<std::string>{"PUBLICADA", "ENTREGUE", "SUBSTITUIDA"}));
 }
 
 // Each record rule logs the court's texts under its file, with the line of the record.
@@ -463,35 +438,14 @@ TEST_F(DbCadastros, AnEmptyMonthGivesEmptyFilesWithStatus2) {
 
 // The logged queries read as the layout writes them (month '03', year 2024, entity 1234567).
 TEST_F(DbCadastros, QueriesReadAsTheLayoutWritesThem) {
-    std::ifstream in(std::string(VORAL_TEST_DATA) + "/consultas/cadastros.sql");
-    ASSERT_TRUE(in.good());
-    auto semFim = [](std::string s) {
-        while (!s.empty() && (s.back() == ' ' || s.back() == ';' || s.back() == '\r')) s.pop_back();
-        return s;
-    };
-    std::map<std::string, std::string> layout;
-    std::string linha, rotina;
-    while (std::getline(in, linha)) {
-        if (linha.rfind("-- ", 0) == 0) rotina = semFim(linha.substr(3));
-        else if (!rotina.empty()) layout[rotina] = semFim(linha);
-    }
-    TDmGerar& g = remessa_->Gerar();
-    g.MEXER = "2024";
-    g.MES1 = "'03'";
-    g.IDPESSOA = "1234567";
+    const auto layout = test::consultasDoLayout("cadastros.sql");
+    const ParametrosGeracao p = test::parametrosDoLayout();
     int comparadas = 0;
     for (const auto& a : kArquivos) {
         const Gerador& ger = geradores().at(a);
         if (!ger.consulta || !layout.count(a)) continue;
-        EXPECT_EQ(semFim(ger.consulta(g)), layout.at(a)) << a;
+        EXPECT_EQ(test::semEspacos(ger.consulta(p).sql), layout.at(a)) << a;
         ++comparadas;
     }
     EXPECT_EQ(comparadas, 8);
-
-    // Values written into the text are only the run's own, checked ones.
-    g.IDPESSOA = "1 OR 1=1";
-    EXPECT_THROW(geradores().at("ResponsavelModulo").consulta(g), std::invalid_argument);
-    g.IDPESSOA = "1234567";
-    g.MEXER = "20x4";
-    EXPECT_THROW(geradores().at("PublicacaoOrgaoOficial").consulta(g), std::invalid_argument);
 }

@@ -10,6 +10,7 @@
 #include "generation/Selecao.h"
 #include "shell/BaseDados.h"
 #include "support/Arquivos.h"
+#include "support/Geracao.h"
 #include "support/Demo.h"
 #include "support/TestDb.h"
 #include "validation/BaseDados_TCE.h"
@@ -113,17 +114,11 @@ struct Liq {
     db::Value doc = {};
 };
 
-class DbContabilLiquidacao : public ::testing::Test {
+class DbContabilLiquidacao : public test::FixtureRemessa {
 protected:
+    DbContabilLiquidacao() : FixtureRemessa("liq") {}
     void SetUp() override {
-        const std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        cfg_ = test::demoCopy("liq-" + nome);
-        pastaBase_ = test::tempDir() + "liq-saida-" + nome + "/";
-        dm_ = std::make_unique<shell::TDM>(port_, cfg_);
-        dm_->DataModuleCreate();
-        tce_ = std::make_unique<validation::TDM_TCE>(*dm_);
-        log_ = std::make_unique<LogGeracao>(*tce_);
-        remessa_ = std::make_unique<RemessaMensal>(*dm_, *log_, port_);
+        FixtureRemessa::SetUp();
         ASSERT_EQ(dm_->Conexao().begin().queryValue("SELECT MEXER FROM CADCLI").asString(), "2025");
         // An entity of the fixtures alone: the demo's rows belong to others.
         sql("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO) VALUES (?, 'Fundo Municipal de Teste', ?, '2')",
@@ -132,8 +127,6 @@ protected:
         sql("INSERT INTO SENHA (LOGIN_NUMERO, LOGIN, NOME, CPF) VALUES (990002, 'JOSE', 'José', '111.444.777-35')");
         sql("INSERT INTO SENHA (LOGIN_NUMERO, LOGIN, NOME, CPF) VALUES (990003, 'ANA', 'Ana', NULL)");
     }
-
-    void sql(const std::string& s, const std::vector<db::Value>& p = {}) { dm_->Conexao().executeCommitted(s, p); }
 
     void ficha(const Ficha& f) {
         sql("INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA, BALCO, RPROC) VALUES (?,?,'01','02','01',?,?,?)",
@@ -201,34 +194,9 @@ protected:
 
     ResultadoRemessa gerar(const std::string& mes, const std::vector<std::string>& arquivos = kArquivos,
                            Pacote pacote = Pacote::Mensal) {
-        Selecao s;
-        for (const auto& a : arquivos) s.marcar(a, true);
-        OpcoesRemessa o;
-        o.entidade = kEntidade;
-        o.mes = mes;
-        o.pacote = pacote;
-        o.pastaAutomatica = false;
-        o.pasta = pastaBase_ + std::to_string(++execucoes_) + "/";
-        pasta_ = o.pasta;
-        return remessa_->Executar(o, s);
+        return FixtureRemessa::gerar(mes, arquivos, pacote, kEntidade);
     }
-    std::string arquivo(const std::string& nome) { return ler(pasta_ + nome + ".txt"); }
-    int status(const std::string& nome) {
-        auto& r = remessa_->Gerar().CdsArquivos;
-        for (r.first(); !r.eof(); r.next())
-            if (r.field("ARQUIVO").asString() == nome + ".txt") return static_cast<int>(r.field("STATUS").asInt());
-        return -99;
-    }
-    std::vector<Achado> logContabil() {
-        EXPECT_TRUE(validation::CarregarLogModulo(*tce_, "CON"));
-        std::vector<Achado> r;
-        auto& l = tce_->CdsLogErros();
-        for (l.first(); !l.eof(); l.next())
-            r.push_back({l.field("ARQUIVO").asString(), l.field("DESCRICAO").asString(), l.field("RESOLVER").asString(),
-                         static_cast<int>(l.field("LINHA").asInt())});
-        std::sort(r.begin(), r.end());
-        return r;
-    }
+    std::vector<Achado> logContabil() { return achados("CON"); }
 
     // The commitments, liquidations and biddings of March 2025 that most cases share.
     void exercicioBasico() {
@@ -287,14 +255,6 @@ protected:
         docFiscal(990006, 1, 1, "1", "77", "1", "B", d(2025, 3, 8), v("300.00"));
     }
 
-    shell::RecordingMessagePort port_;
-    shell::ConfigKova cfg_;
-    std::unique_ptr<shell::TDM> dm_;
-    std::unique_ptr<validation::TDM_TCE> tce_;
-    std::unique_ptr<LogGeracao> log_;
-    std::unique_ptr<RemessaMensal> remessa_;
-    std::string pastaBase_, pasta_;
-    int execucoes_ = 0;
 };
 
 } // namespace
@@ -603,50 +563,24 @@ TEST_F(DbContabilLiquidacao, AnEmptyMonthGivesEmptyFiles) {
 // The logged queries read as the layout writes them (month '03', year 2024, entity 1234567);
 // the payments are put in the order of their numbers by the query itself.
 TEST_F(DbContabilLiquidacao, QueriesReadAsTheLayoutWritesThem) {
-    std::ifstream in(std::string(VORAL_TEST_DATA) + "/consultas/contabil.sql");
-    ASSERT_TRUE(in.good());
-    auto semFim = [](std::string s) {
-        while (!s.empty() && (s.back() == ' ' || s.back() == ';' || s.back() == '\r')) s.pop_back();
-        return s;
-    };
-    std::map<std::string, std::string> layout;
-    std::string linha, rotina;
-    while (std::getline(in, linha)) {
-        if (linha.rfind("-- ", 0) == 0) rotina = semFim(linha.substr(3));
-        else if (!rotina.empty()) layout[rotina] = semFim(linha);
-    }
-    TDmGerar& g = remessa_->Gerar();
-    g.MEXER = "2024";
-    g.MES1 = "'03'";
-    g.IDPESSOA = "1234567";
+    const auto layout = test::consultasDoLayout("contabil.sql");
     struct Caso {
         std::string rotina, arquivo, acrescimo;
-        bool abertura;
+        Pacote pacote;
     };
     const std::vector<Caso> casos = {
-        {"Liquidacao", "Liquidacao", "", false},
-        {"Liquidacao (abertura)", "Liquidacao", "", true},
-        {"LiquidacaoQuantitativaEmpenho", "LiquidacaoQuantitativaEmpenho", "", false},
-        {"EstornoLiquidacao", "EstornoLiquidacao", "", false},
-        {"EstornoLiquidacaoQuantitativaEmpenho", "EstornoLiquidacaoQuantitativaEmpenho", "", false},
-        {"Pagamento", "Pagamento", " ORDER BY CODIGO", false},
-        {"EstornoPagamento", "EstornoPagamento", "", false},
+        {"Liquidacao", "Liquidacao", "", Pacote::Mensal},
+        {"Liquidacao (abertura)", "Liquidacao", "", Pacote::Abertura},
+        {"LiquidacaoQuantitativaEmpenho", "LiquidacaoQuantitativaEmpenho", "", Pacote::Mensal},
+        {"EstornoLiquidacao", "EstornoLiquidacao", "", Pacote::Mensal},
+        {"EstornoLiquidacaoQuantitativaEmpenho", "EstornoLiquidacaoQuantitativaEmpenho", "", Pacote::Mensal},
+        {"Pagamento", "Pagamento", " ORDER BY CODIGO", Pacote::Mensal},
+        {"EstornoPagamento", "EstornoPagamento", "", Pacote::Mensal},
     };
     for (const auto& c : casos) {
         ASSERT_TRUE(layout.count(c.rotina)) << c.rotina;
-        g._CkAbertura = c.abertura;
-        g._CkMensal = !c.abertura;
-        EXPECT_EQ(semFim(geradores().at(c.arquivo).consulta(g)), layout.at(c.rotina) + c.acrescimo) << c.rotina;
-    }
-    g._CkAbertura = false;
-
-    // Values written into the text are only the run's own, checked ones.
-    for (const auto& a : kArquivos) {
-        g.IDPESSOA = "1 OR 1=1";
-        EXPECT_THROW(geradores().at(a).consulta(g), std::invalid_argument) << a;
-        g.IDPESSOA = "1234567";
-        g.MES1 = "03) OR (1=1";
-        EXPECT_THROW(geradores().at(a).consulta(g), std::invalid_argument) << a;
-        g.MES1 = "'03'";
+        EXPECT_EQ(test::semEspacos(geradores().at(c.arquivo).consulta(test::parametrosDoLayout(c.pacote)).sql),
+                  layout.at(c.rotina) + c.acrescimo)
+            << c.rotina;
     }
 }

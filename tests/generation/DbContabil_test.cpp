@@ -9,6 +9,7 @@
 #include "generation/Selecao.h"
 #include "shell/BaseDados.h"
 #include "support/Arquivos.h"
+#include "support/Geracao.h"
 #include "support/Demo.h"
 #include "support/TestDb.h"
 #include "validation/BaseDados_TCE.h"
@@ -57,25 +58,17 @@ const std::string kRealizavel = "1131101010000000000"; // 1|1|3|1|1|01|01|00|00|
 db::Value dinheiro(const std::string& s) { return *db::Decimal::parse(s); }
 db::Date d(int a, int m, int dia) { return db::Date{a, m, dia}; }
 
-class DbContabil : public ::testing::Test {
+class DbContabil : public test::FixtureRemessa {
 protected:
+    DbContabil() : FixtureRemessa("con") {}
     void SetUp() override {
-        const std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        cfg_ = test::demoCopy("con-" + nome);
-        pastaBase_ = test::tempDir() + "con-saida-" + nome + "/";
-        dm_ = std::make_unique<shell::TDM>(port_, cfg_);
-        dm_->DataModuleCreate();
-        tce_ = std::make_unique<validation::TDM_TCE>(*dm_);
-        log_ = std::make_unique<LogGeracao>(*tce_);
-        remessa_ = std::make_unique<RemessaMensal>(*dm_, *log_, port_);
+        FixtureRemessa::SetUp();
         // Only our own rows in what these files read.
         for (const char* t : {"VIEWLIQ", "RATEIO_PAGAMENTO", "DESPES", "RECEIT", "CONDIA_TCE", "CONPLA_TCE",
                               "PR_DIARIOCONTABILIDADE", "TABAUTORIZADOR", "PR_PESSOAAM"})
             sql(std::string("DELETE FROM ") + t);
         ASSERT_EQ(dm_->Conexao().begin().queryValue("SELECT MEXER FROM CADCLI").asString(), "2025");
     }
-
-    void sql(const std::string& s, const std::vector<db::Value>& p = {}) { dm_->Conexao().executeCommitted(s, p); }
 
     void conta(const std::string& balco, const std::string& nome, const db::Value& tipo, const db::Value& usuario,
                const db::Value& tipoControle, const db::Value& dc, const db::Value& dcT, const db::Value& grupo,
@@ -171,37 +164,9 @@ protected:
     }
 
     ResultadoRemessa gerar(Pacote pacote, const std::string& mes, const std::vector<std::string>& arquivos = kArquivos) {
-        Selecao s;
-        for (const auto& a : arquivos) s.marcar(a, true);
-        OpcoesRemessa o;
-        o.entidade = "001";
-        o.mes = mes;
-        o.pacote = pacote;
-        o.pastaAutomatica = false;
-        o.pasta = pastaBase_ + std::to_string(++execucoes_) + "/";
-        pasta_ = o.pasta;
-        return remessa_->Executar(o, s);
+        return FixtureRemessa::gerar(mes, arquivos, pacote);
     }
-    std::string arquivo(const std::string& nome) { return ler(pasta_ + nome + ".txt"); }
-    bool existe(const std::string& nome) { return fs::exists(pasta_ + nome + ".txt"); }
-    // Status of the file in the result list; -99 when the run gave it no row.
-    int status(const std::string& nome) {
-        auto& r = remessa_->Gerar().CdsArquivos;
-        for (r.first(); !r.eof(); r.next())
-            if (r.field("ARQUIVO").asString() == nome + ".txt") return static_cast<int>(r.field("STATUS").asInt());
-        return -99;
-    }
-    // The module's log as the user opens it: the file saved at the end of the Contábil run.
-    std::vector<Achado> logContabil() {
-        EXPECT_TRUE(validation::CarregarLogModulo(*tce_, "CON"));
-        std::vector<Achado> r;
-        auto& l = tce_->CdsLogErros();
-        for (l.first(); !l.eof(); l.next())
-            r.push_back({l.field("ARQUIVO").asString(), l.field("DESCRICAO").asString(), l.field("RESOLVER").asString(),
-                         static_cast<int>(l.field("LINHA").asInt())});
-        std::sort(r.begin(), r.end());
-        return r;
-    }
+    std::vector<Achado> logContabil() { return achados("CON"); }
     // ENVIADO_TCE of each account as another connection sees it: only committed work.
     std::map<std::string, std::string> marcasGravadas() {
         db::Connection outra(dm_->ParametrosConexao());
@@ -213,14 +178,6 @@ protected:
         return m;
     }
 
-    shell::RecordingMessagePort port_;
-    shell::ConfigKova cfg_;
-    std::unique_ptr<shell::TDM> dm_;
-    std::unique_ptr<validation::TDM_TCE> tce_;
-    std::unique_ptr<LogGeracao> log_;
-    std::unique_ptr<RemessaMensal> remessa_;
-    std::string pastaBase_, pasta_;
-    int execucoes_ = 0;
 };
 
 } // namespace
@@ -658,28 +615,23 @@ TEST_F(DbContabil, EmpenhoCOVIDIsNotProducedFromSeptember2020) {
     };
     for (const Caso& c : {Caso{"2020", "08", true}, Caso{"2020", "09", false}, Caso{"2020", "12", false},
                           Caso{"2021", "09", true}, Caso{"2019", "10", true}, Caso{"2025", "03", true}}) {
-        g.MEXER = c.ano;
-        g._CbMes = c.mes;
-        EXPECT_EQ(covid.gerarSe(g), c.gera) << c.ano << "/" << c.mes;
+        const auto p = ParametrosGeracao::criar("001", c.mes, c.ano, "1234567", "1", Pacote::Mensal);
+        EXPECT_EQ(covid.gerarSe(p), c.gera) << c.ano << "/" << c.mes;
     }
 
     // Through the engine: no result row and no file for September 2020.
     const std::string pasta = pastaBase_ + "covid/";
     fs::create_directories(pasta);
-    g.IniciarExecucao();
-    g._EdPasta = pasta;
-    g.IDPESSOA = "1234567";
-    g.MES1 = "'09'";
-    g._CbMes = "09";
-    g.MEXER = "2020";
+    g.IniciarExecucao(ParametrosGeracao::criar("001", "09", "2020", "1234567", "1", Pacote::Mensal), pasta);
     g.DefinirSelecao({"EmpenhoCOVID"});
     g.Executar(covid, "Contábil");
     EXPECT_EQ(g.CdsArquivos.recordCount(), 0);
     EXPECT_FALSE(fs::exists(pasta + "EmpenhoCOVID.txt"));
     EXPECT_TRUE(g.ListaArquivos.empty());
+    g.ConcluirExecucao(false);
     // August of the same year is produced (empty here).
-    g.MES1 = "'08'";
-    g._CbMes = "08";
+    g.IniciarExecucao(ParametrosGeracao::criar("001", "08", "2020", "1234567", "1", Pacote::Mensal), pasta);
+    g.DefinirSelecao({"EmpenhoCOVID"});
     g.Executar(covid, "Contábil");
     EXPECT_EQ(g.CdsArquivos.recordCount(), 1);
     EXPECT_TRUE(fs::exists(pasta + "EmpenhoCOVID.txt"));
@@ -689,54 +641,23 @@ TEST_F(DbContabil, EmpenhoCOVIDIsNotProducedFromSeptember2020) {
 // The logged queries read as the layout writes them (month '03', year 2024, entity 1234567);
 // values written into the text are only the run's own, checked ones.
 TEST_F(DbContabil, QueriesReadAsTheLayoutWritesThem) {
-    std::ifstream in(std::string(VORAL_TEST_DATA) + "/consultas/contabil.sql");
-    ASSERT_TRUE(in.good());
-    auto semFim = [](std::string s) {
-        while (!s.empty() && (s.back() == ' ' || s.back() == ';' || s.back() == '\r')) s.pop_back();
-        return s;
-    };
-    std::map<std::string, std::string> layout;
-    std::string linha, rotina;
-    while (std::getline(in, linha)) {
-        if (linha.rfind("-- ", 0) == 0) rotina = semFim(linha.substr(3));
-        else if (!rotina.empty()) layout[rotina] = semFim(linha);
-    }
-    TDmGerar& g = remessa_->Gerar();
-    g.MEXER = "2024";
-    g.MES1 = "'03'";
-    g.IDPESSOA = "1234567";
+    const auto layout = test::consultasDoLayout("contabil.sql");
     struct Caso {
         std::string chave, arquivo;
-        bool abertura, encerramento;
+        Pacote pacote;
     };
-    for (const Caso& c : {Caso{"MovimentoContabilMensal", "MovimentoContabilMensal", false, false},
-                          Caso{"MovimentoContabilMensal (abertura)", "MovimentoContabilMensal", true, false},
-                          Caso{"DiarioContabilidade", "DiarioContabilidade", false, false},
-                          Caso{"DiarioContabilidade (encerramento)", "DiarioContabilidade", false, true},
-                          Caso{"Empenho", "Empenho", false, false}, Caso{"InscricaoRAP", "InscricaoRAP", true, false}}) {
-        g._CkAbertura = c.abertura;
-        g._CkEncerramento = c.encerramento;
-        g._CkMensal = !c.abertura && !c.encerramento;
+    for (const Caso& c : {Caso{"MovimentoContabilMensal", "MovimentoContabilMensal", Pacote::Mensal},
+                          Caso{"MovimentoContabilMensal (abertura)", "MovimentoContabilMensal", Pacote::Abertura},
+                          Caso{"DiarioContabilidade", "DiarioContabilidade", Pacote::Mensal},
+                          Caso{"DiarioContabilidade (encerramento)", "DiarioContabilidade", Pacote::Encerramento},
+                          Caso{"Empenho", "Empenho", Pacote::Mensal}, Caso{"InscricaoRAP", "InscricaoRAP", Pacote::Abertura}}) {
         ASSERT_TRUE(layout.count(c.chave)) << c.chave;
-        EXPECT_EQ(semFim(geradores().at(c.arquivo).consulta(g)), layout.at(c.chave)) << c.chave;
+        EXPECT_EQ(test::semEspacos(geradores().at(c.arquivo).consulta(test::parametrosDoLayout(c.pacote)).sql),
+                  layout.at(c.chave))
+            << c.chave;
     }
-    g._CkAbertura = g._CkEncerramento = false;
-    g._CkMensal = true;
-
     // Every query of these files prepares against the schema.
     db::Transaction tr = dm_->Conexao().begin();
-    for (const auto& a : kArquivos) EXPECT_NO_THROW(tr.prepare(geradores().at(a).consulta(g))) << a;
+    for (const auto& a : kArquivos) EXPECT_NO_THROW(tr.prepare(geradores().at(a).consulta(test::parametrosDoLayout()).sql)) << a;
     tr.rollback();
-
-    g.IDPESSOA = "1 OR 1=1";
-    for (const auto& a : kArquivos) {
-        if (a == "PlanoContabil") continue; // its query takes no run parameter
-        EXPECT_THROW(geradores().at(a).consulta(g), std::invalid_argument) << a;
-    }
-    g.IDPESSOA = "1234567";
-    g.MES1 = "'03' OR 1=1";
-    EXPECT_THROW(geradores().at("Empenho").consulta(g), std::invalid_argument);
-    g.MES1 = "'03'";
-    g.MEXER = "20x4";
-    EXPECT_THROW(geradores().at("InscricaoRAP").consulta(g), std::invalid_argument);
 }

@@ -161,7 +161,10 @@ TEST(Ret, LineBreakPairsGoInEveryKind) {
         {"DSBarra", "05/03/\r\n2024", 8, "05032024"},
         {"CPFSemPontos", "111.444\r\n.777-35", 11, "11144477735"},
         {"X", "a\r\nb", 0, "ab"},
-        {"X", "a\rb\nc", 0, "a\rb\nc"},        // only the pair, not lone characters
+        // A lone break or a "|" would split the record or add a field: it becomes a blank.
+        {"X", "a\rb\nc", 0, "a b c"},
+        {"S", "Rua A | 12", 30, "Rua A   12"},
+        {"S", "linha\n", 30, "linha"},
     });
 }
 
@@ -171,5 +174,17 @@ TEST(Ret, OtherKindsCopyTheValue) {
         {"s", "  Câmara Municipal  ", 6, "  Câmara Municipal  "}, // kinds are case-sensitive
         {"v", "1,5", 10, "1,5"},
         {"X", 42, 10, "42"},
+    });
+}
+
+// A sign has no place among the zeros of a digits-only field: such a value is refused rather
+// than written as "000000000-1000".
+TEST(Ret, DigitsOnlyKindsRefuseASign) {
+    for (const auto& [tipo, valor] : std::vector<std::pair<const char*, Value>>{
+             {"N", Value("-1000")}, {"N", Value(std::int64_t{-5})}, {"NDIR", Value("+7")}, {"N", Value(dec("-1.000"))}})
+        EXPECT_THROW(Ret(tipo, valor, 14), voral::db::ConversionError) << tipo << " " << valor.asString();
+    expectAll({
+        {"N", "1-2", 4, "01-2"},                   // a hyphen inside a code is not a sign
+        {"CPFSemPontos", "111.444.777-35", 11, "11144477735"}, // punctuation, not a sign
     });
 }

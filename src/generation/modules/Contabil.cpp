@@ -71,7 +71,7 @@ std::string niveisSql(const std::string& expr) {
 // The twelve level fields, read from the columns the query cut.
 std::vector<Campo> niveis() {
     std::vector<Campo> c;
-    for (const Fatia& f : niveisConta()) c.push_back(coluna(f.nome, "N", f.largura));
+    for (const Fatia& f : niveisConta()) c.push_back(coluna(f.nome, N, f.largura));
     return c;
 }
 
@@ -79,35 +79,26 @@ std::vector<Campo> niveis() {
 std::vector<Campo> fatiasDe(const std::string& col, const std::vector<Fatia>& fatias) {
     std::vector<Campo> c;
     for (const Fatia& f : fatias)
-        c.push_back(Campo{col, "N", f.largura, [col, f](TDmGerar&, const Registro& r) {
+        c.push_back(Campo{col, N, f.largura, [col, f](const ParametrosGeracao&, const Registro& r) {
                               return db::Value(parte(texto(r, col), f.inicio, f.tamanho));
                           }});
     return c;
 }
 
-std::vector<Campo> juntar(std::initializer_list<std::vector<Campo>> partes) {
-    std::vector<Campo> r;
-    for (const auto& p : partes) r.insert(r.end(), p.begin(), p.end());
-    return r;
-}
 
-Campo exercicio() {
-    return Campo{"", "N", 4, [](TDmGerar& g, const Registro&) { return db::Value(ano(g)); }};
-}
 
-Campo comoLido(std::string col) { return coluna(std::move(col), "", 0); }
 
 // ---- Run parameters of this module ----
 
 // The journal's reference month: 00 with the opening package, 13 with the closing one, the
 // quoted month otherwise.
-std::string mesDoDiario(const TDmGerar& g) {
-    if (g._CkAbertura) return "00";
-    if (g._CkEncerramento) return "13";
-    return mes(g);
+std::string mesDoDiario(const ParametrosGeracao& p) {
+    if (p._CkAbertura()) return "00";
+    if (p._CkEncerramento()) return "13";
+    return p.MES1();
 }
 
-bool soAbertura(TDmGerar& g) { return g._CkAbertura; }
+bool soAbertura(const ParametrosGeracao& p) { return p._CkAbertura(); }
 
 // ---- 1. PlanoContabil ----
 
@@ -115,7 +106,7 @@ Gerador PlanoContabil() {
     Gerador g;
     g.arquivo = "PlanoContabil";
     g.titulo = "PlanoContábil";
-    g.consulta = [](TDmGerar&) {
+    g.consulta = [](const ParametrosGeracao&) {
         return " SELECT A.BALCO, " + niveisSql("A.balco") +
                ",    A.titco AS \"NOME\",    CASE WHEN A.USUARIO = 'T' THEN 'P' ELSE A.tipo_controle END AS "
                "\"TIPO_CONTROLE\",    CASE WHEN A.TIPO = 'A' THEN 'S' ELSE 'N' END AS \"ESCRITURACAO\",    CASE WHEN "
@@ -127,17 +118,12 @@ Gerador PlanoContabil() {
     g.campos = juntar({
         {entidade()},
         niveis(),
-        {exercicio(), coluna("NOME", "S", 100), comoLido("D_C"), coluna("ESCRITURACAO", "S", 1), comoLido("NATUR_INFO"),
+        {exercicio(), coluna("NOME", S, 100), comoLido("D_C"), coluna("ESCRITURACAO", S, 1), comoLido("NATUR_INFO"),
          comoLido("SUPFINAN"), comoLido("TIPO_CONTROLE")},
     });
-    // Each account goes out once: marked as sent before its line, in the run's transaction, so
-    // that a run that fails leaves the accounts to be sent again. The code is bound, never
-    // written into the statement.
-    DuranteArquivo<db::Statement> marca;
-    g.corpo = comRecurso<db::Statement>(marca, [](TDmGerar& gg) {
-        return gg.Transacao().prepare("UPDATE CONPLA_TCE Z SET Z.ENVIADO_TCE = 'S' WHERE Z.BALCO = ?");
-    });
-    g.antesDaLinha = [marca](TDmGerar&, const Registro& r) { marca->execute({r["BALCO"]}); };
+    // Each account goes out once: marked as sent with its line, in the run's transaction, so
+    // that a run that fails leaves the accounts to be sent again.
+    g.marca = MarcaEnviado{"CONPLA_TCE", "BALCO", "BALCO"};
     return g;
 }
 
@@ -147,42 +133,42 @@ Gerador MovimentoContabilMensal2014() {
     Gerador g;
     g.arquivo = "MovimentoContabilMensal";
     g.titulo = "MovimentoContabilMensal";
-    g.consulta = [](TDmGerar& gg) {
+    g.consulta = [](const ParametrosGeracao& p) {
         return " SELECT A.idpessoa, A.balco, A.ano, A.mes, A.tipomov, A.isf, A.tipovaria,    CAST(SUM(A.debit) AS "
                "NUMERIC(14,2)) AS \"DEBIT\", CAST(SUM(A.credi) AS NUMERIC(14,2)) AS \"CREDI\"  FROM PR_DIARIOCONTABILIDADE "
                "A  WHERE IDPESSOA = " +
-               idPessoa(gg) + "   AND MES = " + mesDoDiario(gg) + "   AND ANO = " + ano(gg) + " GROUP BY 1,2,3,4,5,6,7";
+               p.IDPESSOA + "   AND MES = " + mesDoDiario(p) + "   AND ANO = " + p.MEXER + " GROUP BY 1,2,3,4,5,6,7";
     };
     g.campos = juntar({
         {entidade()},
         fatiasDe("BALCO", niveisConta()),
-        {exercicio(), coluna("MES", "N", 2), comoLido("TIPOMOV"), comoLido("ISF"), comoLido("TIPOVARIA"),
-         coluna("DEBIT", "V", 16), coluna("CREDI", "V", 16)},
+        {exercicio(), coluna("MES", N, 2), comoLido("TIPOMOV"), comoLido("ISF"), comoLido("TIPOVARIA"),
+         coluna("DEBIT", V, 16), coluna("CREDI", V, 16)},
     });
     return g;
 }
 
 // ---- 3 and 4. Balances carried over from the previous exercise ----
 
-std::string consultaSaldoAnterior(TDmGerar& g, const std::string& condicaoConta) {
+std::string consultaSaldoAnterior(const ParametrosGeracao& p, const std::string& condicaoConta) {
     return " SELECT A.VINCODIGO AS \"FONTE\", A.BALCO,    REPLACE(REPLACE(REPLACE(A.forn_ident,'.',''),'-',''),'/','') AS "
            "\"CNPJCREDOR\",    CASE WHEN A.forn_tipo = 1 THEN 3 WHEN A.forn_tipo = 2 THEN 2 END AS \"TIPODOC\",    " +
            niveisSql("A.balco") +
            ",    ABS(CAST(SUM(A.debit) AS NUMERIC(14,2)) - CAST(SUM(A.credi) AS NUMERIC(14,2))) AS \"SALDO\"  FROM "
            "condia_tce a  INNER JOIN tabempresa b ON b.empresa = a.ug  INNER JOIN conpla_tce C ON C.balco = A.balco  "
            "WHERE b.codaudesp = " +
-           idPessoa(g) + "   AND '01' = " + mes(g) + "   AND EXTRACT(YEAR FROM a.datae) = (SELECT cadcli.mexer FROM cadcli) " +
+           p.IDPESSOA + "   AND '01' = " + p.MES1() + "   AND EXTRACT(YEAR FROM a.datae) = (SELECT cadcli.mexer FROM cadcli) " +
            "   AND A.ie IN (0,1) " + condicaoConta + " GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16 ";
 }
 
 std::vector<Campo> camposSaldoAnterior(Campo fonte) {
     return juntar({
         {entidade(),
-         Campo{"", "S", 9, [](TDmGerar&, const Registro& r) { return db::Value(r.linha); }},
+         Campo{"", S, 9, [](const ParametrosGeracao&, const Registro& r) { return db::Value(r.linha); }},
          exercicio(), std::move(fonte),
-         Campo{"", "N", 4, [](TDmGerar& g, const Registro&) { return db::Value(std::to_string(std::stoi(ano(g)) - 1)); }}},
+         Campo{"", N, 4, [](const ParametrosGeracao& p, const Registro&) { return db::Value(std::to_string(std::stoi(p.MEXER) - 1)); }}},
         niveis(),
-        {exercicio(), coluna("TIPODOC", "S", 2), coluna("CNPJCREDOR", "S", 15), coluna("SALDO", "V", 16)},
+        {exercicio(), coluna("TIPODOC", S, 2), coluna("CNPJCREDOR", S, 15), coluna("SALDO", V, 16)},
     });
 }
 
@@ -191,13 +177,13 @@ Gerador SaldoExercicioAnteriorContaDeposito() {
     g.arquivo = "SaldoExercicioAnteriorContaDeposito";
     g.titulo = "Saldo Exercício Anterior Conta Depósito";
     g.gerarSe = soAbertura;
-    g.consulta = [](TDmGerar& gg) {
-        return consultaSaldoAnterior(gg, "   AND A.balco LIKE '2188%' " + std::string("   AND C.identificador_sup_finan = 'F' "));
+    g.consulta = [](const ParametrosGeracao& p) {
+        return consultaSaldoAnterior(p, "   AND A.balco LIKE '2188%' " + std::string("   AND C.identificador_sup_finan = 'F' "));
     };
-    g.campos = camposSaldoAnterior(constante("S", 5, "094"));
-    regraDoArquivo(g, [](validation::RegrasTMSG& t, const validation::LinhaRegra& r) {
+    g.campos = camposSaldoAnterior(constante(S, 5, "094"));
+    g.regra = [](RegrasTMSG& t, const LinhaRegra& r) {
         return t.SaldoExercicioAnteriorContaDeposito_MSG(r);
-    });
+    };
     return g;
 }
 
@@ -206,24 +192,24 @@ Gerador SaldoExercicioAnteriorRealizavel() {
     g.arquivo = "SaldoExercicioAnteriorRealizavel";
     g.titulo = "Saldo Exercício Anterior Realizável";
     g.gerarSe = soAbertura;
-    g.consulta = [](TDmGerar& gg) {
-        return consultaSaldoAnterior(gg, "   AND (SUBSTRING(A.balco FROM 1 FOR 1) = '1' AND SUBSTRING(A.balco FROM 1 FOR 3) NOT "
+    g.consulta = [](const ParametrosGeracao& p) {
+        return consultaSaldoAnterior(p, "   AND (SUBSTRING(A.balco FROM 1 FOR 1) = '1' AND SUBSTRING(A.balco FROM 1 FOR 3) NOT "
                                          "IN ('111',114) AND C.identificador_sup_finan = 'F') ");
     };
-    g.campos = camposSaldoAnterior(coluna("FONTE", "S", 5));
-    regraDoArquivo(g, [](validation::RegrasTMSG& t, const validation::LinhaRegra& r) {
+    g.campos = camposSaldoAnterior(coluna("FONTE", S, 5));
+    g.regra = [](RegrasTMSG& t, const LinhaRegra& r) {
         return t.SaldoExercicioAnteriorRealizavel_MSG(r);
-    });
+    };
     return g;
 }
 
 // ---- 5. DiarioContabilidade2014 ----
 
-std::string selectDiario(TDmGerar& g, const std::string& valor, const std::string& natureza) {
+std::string selectDiario(const ParametrosGeracao& p, const std::string& valor, const std::string& natureza) {
     return "    SELECT A.idpessoa, A.codigo, A.ano, A.dtlan, A.tipomov, A.isf, A.balco, A.anoaplic,      A.tiponatur, "
            "A.eventotce, A.eventokova, A.lanc_fechado, A.histo, A.tipovaria,      CAST(A." +
-           valor + " AS NUMERIC(14,2)) AS \"VALOR\"    FROM PR_DIARIOCONTABILIDADE A    WHERE A.IDPESSOA = " + idPessoa(g) +
-           "     AND A.MES = " + mesDoDiario(g) + "     AND A.ANO = " + ano(g) + "     AND A.tiponatur = '" + natureza + "' ";
+           valor + " AS NUMERIC(14,2)) AS \"VALOR\"    FROM PR_DIARIOCONTABILIDADE A    WHERE A.IDPESSOA = " + p.IDPESSOA +
+           "     AND A.MES = " + mesDoDiario(p) + "     AND A.ANO = " + p.MEXER + "     AND A.tiponatur = '" + natureza + "' ";
 }
 
 // The court's accounting events of the exercise year, by the product's event.
@@ -231,7 +217,7 @@ db::Dataset eventosPcasp(TDmGerar& g) {
     db::Dataset ds = db::openDataset(g.DM().ConexaoPCASP(),
                                      "SELECT A.EVENTO, A.EVENTO_TCE, SUBSTRING(A.CODIGOAUDESP FROM 1 FOR 4) AS EVENTOENTIDADE "
                                      "FROM EVENTO A WHERE A.UF = 'PR' AND A.ANO = ? ORDER BY A.EVENTO",
-                                     {std::stoi(ano(g))});
+                                     {g.Parametros().ano()});
     ds.setIndexFields("EVENTO");
     return ds;
 }
@@ -240,32 +226,31 @@ Gerador DiarioContabilidade2014() {
     Gerador g;
     g.arquivo = "DiarioContabilidade";
     g.titulo = "DiárioContabilidade";
-    g.consulta = [](TDmGerar& gg) {
-        return "SELECT * FROM (" + selectDiario(gg, "debit", "D") + " UNION ALL " + selectDiario(gg, "credi", "C") +
+    g.consulta = [](const ParametrosGeracao& p) {
+        return "SELECT * FROM (" + selectDiario(p, "debit", "D") + " UNION ALL " + selectDiario(p, "credi", "C") +
                " ) AS \"TB\" ORDER BY CODIGO";
     };
     g.campos = juntar({
-        {coluna("IDPESSOA", "S", 7), coluna("CODIGO", "N", 9), coluna("ANO", "N", 4), coluna("DTLAN", "DTRACO", 10),
+        {coluna("IDPESSOA", S, 7), coluna("CODIGO", N, 9), coluna("ANO", N, 4), coluna("DTLAN", DTRACO, 10),
          comoLido("TIPOMOV"), comoLido("ISF")},
         fatiasDe("BALCO", niveisConta()),
-        {coluna("ANOAPLIC", "N", 4), comoLido("TIPONATUR"), coluna("VALOR", "V", 16), coluna("EVENTOTCE", "N", 4),
-         coluna("EVENTOENTIDADE", "N", 4), coluna("LANC_FECHADO", "N", 15), coluna("HISTO", "S", 500),
+        {coluna("ANOAPLIC", N, 4), comoLido("TIPONATUR"), coluna("VALOR", V, 16), coluna("EVENTOTCE", N, 4),
+         coluna("EVENTOENTIDADE", N, 4), coluna("LANC_FECHADO", N, 15), coluna("HISTO", S, 500),
          comoLido("TIPOVARIA")},
     });
-    DuranteArquivo<db::Dataset> eventos;
-    g.corpo = comRecurso<db::Dataset>(eventos, eventosPcasp);
-    g.preparar = [eventos](TDmGerar&, Registro& r) {
+    g.preparar = [](ContextoArquivo& c, Registro& r) {
+        db::Dataset& eventos = c.dados("EVENTO do exercício", eventosPcasp);
         const db::Value evento = r["EVENTOKOVA"];
-        const bool achou = !evento.isNull() && eventos->findKey({evento});
-        r.definir("EVENTOENTIDADE", achou ? eventos->field("EVENTOENTIDADE") : db::Value());
+        const bool achou = !evento.isNull() && eventos.findKey({evento});
+        r.definir("EVENTOENTIDADE", achou ? eventos.field("EVENTOENTIDADE") : db::Value());
         r.definir("EVENTO_CONFIGURADO", achou ? "S" : "N");
     };
     // A product event without the court's code fails the file; a blank event only gets zeros.
-    g.regras = [](TDmGerar& gg, const Registro& r) {
+    g.regras = [](ContextoArquivo& c, const Registro& r) {
         const std::string evento = texto(r, "EVENTOKOVA");
         if (texto(r, "EVENTO_CONFIGURADO") == "S" || vazio(evento)) return false;
-        gg.Log("DiarioContabilidade", "Evento Contábil da Entidade não informado ou não configurado nos Eventos Contábeis. ",
-               r.linha, "ENTRE EM CONTATO COM O SUPORTE KOVA. (EVENTO KOVA Nº " + evento + ")");
+        c.erro("Evento Contábil da Entidade não informado ou não configurado nos Eventos Contábeis. ", r.linha,
+               "ENTRE EM CONTATO COM O SUPORTE KOVA. (EVENTO KOVA Nº " + evento + ")");
         return true;
     };
     return g;
@@ -273,23 +258,23 @@ Gerador DiarioContabilidade2014() {
 
 // ---- 6 and 7. Realised revenue per code and source, and its reversals ----
 
-std::string receitaRealizada(TDmGerar& g, const std::string& valor, const std::string& sinal) {
+std::string receitaRealizada(const ParametrosGeracao& p, const std::string& valor, const std::string& sinal) {
     return " SELECT CASE WHEN Z.CODRE IS NOT NULL THEN B.CODRE ELSE C.CODRE_ORIGEM END AS \"CODRE\",    B.VINCODIGO AS "
            "\"FONTE\", B.COMPFR_STN, EXTRACT(MONTH FROM A.DTLAN) AS \"MES\",    " +
            valor +
            " AS \"VAREC\"  FROM RECEIT A  INNER JOIN RECDIS B ON B.FICHA = A.FICHA  INNER JOIN RECTAB C ON C.CODRE = "
            "B.CODRE  INNER JOIN TABEMPRESA D ON D.EMPRESA = B.EMPRESA  LEFT JOIN RECTAB Z ON Z.CODRE = C.CODRE_ORIGEM AND "
            "Z.TIPO = 'S'  WHERE D.CODAUDESP = " +
-           idPessoa(g) + "   AND B.EXTRA = 'N'   AND A.VAREC " + sinal +
-           "   AND SUBSTRING(B.CODRE FROM 1 FOR 2) <> '95'   AND EXTRACT(MONTH FROM A.DTLAN) = " + mes(g) +
+           p.IDPESSOA + "   AND B.EXTRA = 'N'   AND A.VAREC " + sinal +
+           "   AND SUBSTRING(B.CODRE FROM 1 FOR 2) <> '95'   AND EXTRACT(MONTH FROM A.DTLAN) = " + p.MES1() +
            "  GROUP BY 1,2,3,4";
 }
 
 std::vector<Campo> camposReceita() {
     return juntar({
-        {entidade(), coluna("FONTE", "S", 5), coluna("COMPFR_STN", "N", 4)},
+        {entidade(), coluna("FONTE", S, 5), coluna("COMPFR_STN", N, 4)},
         fatiasDe("CODRE", niveisReceita()),
-        {constante("", 0, "00"), exercicio(), constante("", 0, "99"), coluna("MES", "N", 2), coluna("VAREC", "V", 16)},
+        {constante(Livre, 0, "00"), exercicio(), constante(Livre, 0, "99"), coluna("MES", N, 2), coluna("VAREC", V, 16)},
     });
 }
 
@@ -297,15 +282,15 @@ Gerador RealizacaoMensalReceitaFonte() {
     Gerador g;
     g.arquivo = "RealizacaoMensalReceitaFonte";
     g.titulo = "Realização Mensal Receita Fonte";
-    g.consulta = [](TDmGerar& gg) {
+    g.consulta = [](const ParametrosGeracao& p) {
         // Deductions: the deducted allocation gives the code, with 9 in its first character,
         // and the entry's own allocation its source; the amount is negated.
-        return receitaRealizada(gg, "CAST(SUM(A.VAREC) AS NUMERIC(18,2))", "> 0") +
+        return receitaRealizada(p, "CAST(SUM(A.VAREC) AS NUMERIC(18,2))", "> 0") +
                " UNION ALL  SELECT '9'||SUBSTRING(B.CODRE FROM 2 FOR strlen(B.CODRE)) AS \"CODRE\",    C.VINCODIGO AS "
                "\"FONTE\", C.COMPFR_STN, EXTRACT(MONTH FROM A.DTLAN) AS \"MES\",    CAST((SUM(A.VAREC) * -1) AS "
                "NUMERIC(18,2)) AS \"VAREC\"  FROM RECEIT A  INNER JOIN RECDIS B ON B.FICHA = A.FICHADEDUZ  INNER JOIN "
                "RECDIS C ON C.FICHA = A.FICHA  INNER JOIN TABEMPRESA D ON D.EMPRESA = B.EMPRESA  WHERE D.CODAUDESP = " +
-               idPessoa(gg) + "   AND B.EXTRA = 'N'   AND EXTRACT(MONTH FROM A.DTLAN) = " + mes(gg) + "  GROUP BY 1,2,3,4";
+               p.IDPESSOA + "   AND B.EXTRA = 'N'   AND EXTRACT(MONTH FROM A.DTLAN) = " + p.MES1() + "  GROUP BY 1,2,3,4";
     };
     g.campos = camposReceita();
     return g;
@@ -315,19 +300,19 @@ Gerador EstornoRealizacaoMensalReceitaFonte() {
     Gerador g;
     g.arquivo = "EstornoRealizacaoMensalReceitaFonte";
     g.titulo = "Estorno Realização Mensal Receita Fonte";
-    g.consulta = [](TDmGerar& gg) { return receitaRealizada(gg, "CAST((SUM(A.VAREC) * -1) AS NUMERIC(18,2))", "< 0"); };
+    g.consulta = [](const ParametrosGeracao& p) { return receitaRealizada(p, "CAST((SUM(A.VAREC) * -1) AS NUMERIC(18,2))", "< 0"); };
     g.campos = camposReceita();
     return g;
 }
 
 // ---- 8 and 10. Commitments of the month ----
 
-std::string consultaEmpenho(TDmGerar& g, const std::string& juncaoFonte) {
+std::string consultaEmpenho(const ParametrosGeracao& p, const std::string& juncaoFonte) {
     return " SELECT EXTRACT(YEAR FROM A.datae) AS ANOEMPENHO, A.nempg, SUM(A.vadem) AS VADEM  FROM DESPES A  INNER JOIN desdis "
            "B ON B.FICHA = A.ficha  INNER JOIN TABEMPRESA C ON C.EMPRESA  = B.EMPRESA  INNER JOIN DESFOR D ON D.CODIF = "
            "A.CODIF " +
-           juncaoFonte + " WHERE B.extra = 'N'    AND A.vadem > 0    AND EXTRACT(MONTH FROM A.DATAE) = " + mes(g) +
-           "   AND EXTRACT(YEAR FROM A.DATAE) = " + ano(g) + "   AND C.codaudesp = " + idPessoa(g) +
+           juncaoFonte + " WHERE B.extra = 'N'    AND A.vadem > 0    AND EXTRACT(MONTH FROM A.DATAE) = " + p.MES1() +
+           "   AND EXTRACT(YEAR FROM A.DATAE) = " + p.MEXER + "   AND C.codaudesp = " + p.IDPESSOA +
            " GROUP BY EXTRACT(YEAR FROM A.datae), A.nempg ";
 }
 
@@ -335,8 +320,8 @@ Gerador Empenho() {
     Gerador g;
     g.arquivo = "Empenho";
     g.titulo = "Empenho";
-    g.consulta = [](TDmGerar& gg) { return consultaEmpenho(gg, ""); };
-    g.campos = {entidade(), coluna("NEMPG", "N", 9), coluna("ANOEMPENHO", "N", 4), entidade(), coluna("VADEM", "V", 16)};
+    g.consulta = [](const ParametrosGeracao& p) { return consultaEmpenho(p, ""); };
+    g.campos = {entidade(), coluna("NEMPG", N, 9), coluna("ANOEMPENHO", N, 4), entidade(), coluna("VADEM", V, 16)};
     return g;
 }
 
@@ -345,41 +330,32 @@ Gerador EmpenhoCOVID() {
     g.arquivo = "EmpenhoCOVID";
     g.titulo = "EmpenhoCOVID";
     // The court stopped asking for this file from September 2020.
-    g.gerarSe = [](TDmGerar& gg) {
-        const auto m = inteiro(gg._CbMes);
-        return !(aparado(gg.MEXER) == "2020" && m && *m > 8);
+    g.gerarSe = [](const ParametrosGeracao& p) {
+        return !(p.MEXER == "2020" && p.mes() > 8);
     };
-    g.consulta = [](TDmGerar& gg) {
-        return consultaEmpenho(gg, " INNER JOIN VINCODIGO VC ON VC.VINGRUPO = A.VINGRUPO AND VC.VINCODIGO = A.VINCODIGO AND "
+    g.consulta = [](const ParametrosGeracao& p) {
+        return consultaEmpenho(p, " INNER JOIN VINCODIGO VC ON VC.VINGRUPO = A.VINGRUPO AND VC.VINCODIGO = A.VINCODIGO AND "
                                    "VC.FILTROPADRAO LIKE '%COVID19%' ");
     };
-    g.campos = {entidade(), coluna("NEMPG", "N", 9), coluna("ANOEMPENHO", "N", 4), entidade()};
+    g.campos = {entidade(), coluna("NEMPG", N, 9), coluna("ANOEMPENHO", N, 4), entidade()};
     return g;
 }
 
 // ---- 9. DetalheEmpenho ----
 
-// The rules of a commitment's record and the expense authorisers, read once for the file
-// rather than once per commitment.
-struct ValidacaoDoEmpenho {
-    RegrasDoArquivo regras;
-    validation::AutorizadoresDespesa autorizadores;
-
-    explicit ValidacaoDoEmpenho(TDmGerar& g)
-        : regras(g),
-          autorizadores(db::openDataset(g.Transacao(), "SELECT A.CODIGO, A.PODER, A.ORGAO, A.UNIDADE, "
-                                                       "REPLACE(REPLACE(REPLACE(A.CPF,'.',''),'-',''),'/','') AS CPF "
-                                                       "FROM TABAUTORIZADOR A ORDER BY A.CODIGO")) {
-        // The creditor rule searches the persons on this index; keeping it spares a sort per record.
-        regras.DM_TCE().CdsPessoa().setIndexFields("TIPODOC;DOC");
-    }
-};
+// The expense authorisers, read once per run with their terms of office.
+std::shared_ptr<validation::AutorizadoresDespesa> autorizadores(TDmGerar& g) {
+    return std::make_shared<validation::AutorizadoresDespesa>(db::openDataset(
+        g.Transacao(), "SELECT A.CODIGO, A.PODER, A.ORGAO, A.UNIDADE, A.DTINI, A.DTFIM, "
+                       "REPLACE(REPLACE(REPLACE(A.CPF,'.',''),'-',''),'/','') AS CPF "
+                       "FROM TABAUTORIZADOR A ORDER BY A.CODIGO"));
+}
 
 Gerador DetalheEmpenho() {
     Gerador g;
     g.arquivo = "DetalheEmpenho";
     g.titulo = "Detalhe Empenho";
-    g.consulta = [](TDmGerar& gg) {
+    g.consulta = [](const ParametrosGeracao& p) {
         return " SELECT B.FICHA, EXTRACT(YEAR FROM A.datae) AS \"ANOEMPENHO\", A.nempg, A.datae,    SUM(A.vadem) AS \"VADEM\", "
                "(SUM(A.VADEM) + SUM(A.SATUA)) AS \"SALDO_EMPENHADO_ANT\",    CASE      WHEN A.tpem = 'OR' AND VC.VINCODIGO IS "
                "NOT NULL THEN 4      WHEN A.tpem = 'GL' AND VC.VINCODIGO IS NOT NULL THEN 5      WHEN A.tpem = 'ES' AND "
@@ -395,65 +371,58 @@ Gerador DetalheEmpenho() {
                "DESFOR D ON D.CODIF = A.CODIF  LEFT JOIN VINCODIGO VC ON VC.VINGRUPO = A.VINGRUPO AND VC.VINCODIGO = "
                "A.VINCODIGO AND VC.FILTROPADRAO LIKE '%COVID19%'  WHERE B.extra = 'N'    AND A.vadem > 0    AND EXTRACT(MONTH "
                "FROM A.DATAE) = " +
-               mes(gg) + "   AND EXTRACT(YEAR FROM A.DATAE) = " + ano(gg) + "   AND C.codaudesp = " + idPessoa(gg) +
+               p.MES1() + "   AND EXTRACT(YEAR FROM A.DATAE) = " + p.MEXER + "   AND C.codaudesp = " + p.IDPESSOA +
                " GROUP BY 1,2,3,4,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30 order by 4,3";
     };
     g.campos = {
         entidade(),
-        coluna("NEMPG", "N", 9),
-        coluna("ANOEMPENHO", "N", 4),
+        coluna("NEMPG", N, 9),
+        coluna("ANOEMPENHO", N, 4),
         entidade(),
-        coluna("DATAE", "DTRACO", 10),
-        coluna("TIPODOC", "S", 2),
-        coluna("CNPJCREDOR", "S", 15),
-        coluna("FONTE", "S", 5),
-        constante("", 0, "1"),
-        coluna("COMPFR_STN", "N", 4),
-        coluna("CATEGORIA", "N", 1),
-        coluna("GRUPO", "N", 1),
-        coluna("MODALIDADE", "N", 2),
-        coluna("ELEMENTO", "N", 2),
-        coluna("DESDOBRO", "N", 2),
-        coluna("DETALHE", "N", 2),
-        coluna("ANO_APLIC", "N", 4),
-        coluna("ORGAO", "N", 2),
-        coluna("ANO_APLIC", "N", 4),
-        coluna("UNIDADE", "N", 3),
-        coluna("FUNCAO", "N", 2),
-        coluna("SUBFUNCAO", "N", 3),
-        coluna("PROGRAMA", "N", 4),
-        coluna("PROJATIV", "N", 4),
-        constante("", 0, "2"),
-        coluna("CPF_AUTORIZADOR", "S", 15),
-        coluna("HISTORICO", "S", 1000),
-        coluna("TIPOEMPENHO", "S", 1),
-        constante("", 0, "N"),
-        coluna("AFETOU_PAT", "S", 1),
-        coluna("SALDO_EMPENHADO_ANT", "V", 16),
-        constante("", 0, "N"),
-        constante("", 0, "N"),
-        coluna("MESCOMPETENCIA", "N", 1),
-        coluna("ANOCOMPETENCIA", "N", 1),
+        coluna("DATAE", DTRACO, 10),
+        coluna("TIPODOC", S, 2),
+        coluna("CNPJCREDOR", S, 15),
+        coluna("FONTE", S, 5),
+        constante(Livre, 0, "1"),
+        coluna("COMPFR_STN", N, 4),
+        coluna("CATEGORIA", N, 1),
+        coluna("GRUPO", N, 1),
+        coluna("MODALIDADE", N, 2),
+        coluna("ELEMENTO", N, 2),
+        coluna("DESDOBRO", N, 2),
+        coluna("DETALHE", N, 2),
+        coluna("ANO_APLIC", N, 4),
+        coluna("ORGAO", N, 2),
+        coluna("ANO_APLIC", N, 4),
+        coluna("UNIDADE", N, 3),
+        coluna("FUNCAO", N, 2),
+        coluna("SUBFUNCAO", N, 3),
+        coluna("PROGRAMA", N, 4),
+        coluna("PROJATIV", N, 4),
+        constante(Livre, 0, "2"),
+        coluna("CPF_AUTORIZADOR", S, 15),
+        coluna("HISTORICO", S, 1000),
+        coluna("TIPOEMPENHO", S, 1),
+        constante(Livre, 0, "N"),
+        coluna("AFETOU_PAT", S, 1),
+        coluna("SALDO_EMPENHADO_ANT", V, 16),
+        constante(Livre, 0, "N"),
+        constante(Livre, 0, "N"),
+        coluna("MESCOMPETENCIA", N, 1),
+        coluna("ANOCOMPETENCIA", N, 1),
     };
-    // A commitment whose unit has no authoriser gets an empty field (its own value), never the
-    // previous commitment's authoriser; the rule logs the missing authoriser.
-    DuranteArquivo<std::shared_ptr<ValidacaoDoEmpenho>> v;
-    g.corpo = comRecurso<std::shared_ptr<ValidacaoDoEmpenho>>(
-        v, [](TDmGerar& gg) { return std::make_shared<ValidacaoDoEmpenho>(gg); });
-    g.preparar = [v](TDmGerar&, Registro& r) {
-        ValidacaoDoEmpenho& val = **v;
+    // The authoriser in office on the commitment's date; a commitment whose unit has none gets
+    // an empty field (its own value), never the previous commitment's authoriser, and the rule
+    // logs the missing authoriser.
+    g.preparar = [](ContextoArquivo& c, Registro& r) {
+        auto& lista = c.objeto<validation::AutorizadoresDespesa>("autorizadores", autorizadores);
         validation::ResultadoAutorizador res;
-        const bool falta = val.regras.aplicar(r, [&](validation::RegrasTMSG& t, const validation::LinhaRegra& l) {
-            return t.AutorizadorDespesa_MSG(l, "DetalheEmpenho", val.autorizadores, res);
-        });
+        const bool falta = c.aplicar(
+            [&](RegrasTMSG& t, const LinhaRegra& l) { return t.AutorizadorDespesa_MSG(l, "DetalheEmpenho", lista, res); }, r);
         r.definir("CPF_AUTORIZADOR", res.flag == "F" ? db::Value(res.cpf) : db::Value());
-        r.definir("AUTORIZADOR_FALTA", falta ? "S" : "N");
+        if (falta) c.marcarErro();
     };
-    g.regras = [v](TDmGerar&, const Registro& r) {
-        const bool achou = (*v)->regras.aplicar(
-            r, [](validation::RegrasTMSG& t, const validation::LinhaRegra& l) { return t.DetalheEmpenho_MSG(l); });
-        return achou || texto(r, "AUTORIZADOR_FALTA") == "S";
-    };
+    g.regra = [](RegrasTMSG& t, const LinhaRegra& l) { return t.DetalheEmpenho_MSG(l); };
     return g;
 }
 
@@ -464,22 +433,22 @@ Gerador InscricaoRAP_2018() {
     g.arquivo = "InscricaoRAP";
     g.titulo = "Inscrição RAP";
     g.gerarSe = soAbertura;
-    g.consulta = [](TDmGerar& gg) {
+    g.consulta = [](const ParametrosGeracao& p) {
         return " SELECT A.NEMPG, B.ano_resto, (SELECT MEXER FROM CADCLI) AS \"ANOINSCR\",    SUM(A.processado) AS \"PROC\",    "
                "SUM(A.nprocessado) AS \"NPROC\"  FROM calcula_apagar('01.01." +
-               ano(gg) +
+               p.MEXER +
                "') A  INNER JOIN DESPES B ON B.pkemp = A.pkemp  INNER JOIN DESDIS C ON C.ficha = B.ficha  INNER JOIN "
                "tabempresa ENT ON ENT.empresa = C.empresa  WHERE (C.extra = 'S' AND C.balco LIKE '3211%')   AND "
                "ENT.codaudesp = " +
-               idPessoa(gg) + " GROUP BY 1,2,3 ";
+               p.IDPESSOA + " GROUP BY 1,2,3 ";
     };
     g.campos = {entidade(),
-                coluna("NEMPG", "N", 9),
-                coluna("ANO_RESTO", "N", 4),
+                coluna("NEMPG", N, 9),
+                coluna("ANO_RESTO", N, 4),
                 entidade(),
-                coluna("ANOINSCR", "N", 4),
-                coluna("PROC", "V", 16),
-                coluna("NPROC", "V", 16)};
+                coluna("ANOINSCR", N, 4),
+                coluna("PROC", V, 16),
+                coluna("NPROC", V, 16)};
     return g;
 }
 

@@ -35,6 +35,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -188,12 +189,13 @@ TFrmGeraArquivos::TFrmGeraArquivos(shell::TDM& dm, validation::TDM_TCE& dmTce, s
 
     remessa_->AntesDaExecucao = [this](TDmGerar& gg) {
         // The generators search the law register in this order.
-        if (dmTce_.MEXER.empty()) dmTce_.MEXER = gg.MEXER;
+        if (dmTce_.MEXER.empty()) dmTce_.MEXER = gg.Parametros().MEXER;
         dmTce_.AbrirLeiAto();
         dmTce_.CdsLeiAto().setIndexFields("KOVA_CODIGO;TB;EXCLUIDO_SIMAM;ANOINICIAL");
     };
     remessa_->TRAVA_DIARIO_ENTIDADE = [this](TDmGerar& gg) {
-        sequences::TRAVA_DIARIO_ENTIDADE(gg.Transacao(), msg_, gg.IDPESSOA, gg._CbMes, gg._CbMes_Index, gg.MEXER);
+        sequences::TRAVA_DIARIO_ENTIDADE(gg.Transacao(), msg_, gg.Parametros().IDPESSOA, gg.Parametros()._CbMes,
+                                         gg.Parametros()._CbMes_Index, gg.Parametros().MEXER);
     };
 
     escolherPasta = [this] {
@@ -368,6 +370,31 @@ QWidget* TFrmGeraArquivos::montarPaginaGerador() {
         GridArquivos->setColumnWidth(i, modelo_->colunas()[static_cast<std::size_t>(i)].largura);
     GridArquivos->setColumnHidden(modelo_->colunaDoCampo("TAMANHO"), true);
     lp->addWidget(GridArquivos, 1);
+
+    // The ledger of the month: what was generated, by whom, and whether the court received it.
+    auto* grupoHistorico = new QGroupBox(QStringLiteral("Remessas geradas deste mês"), pagina);
+    grupoHistorico->setObjectName(QStringLiteral("GbHistorico"));
+    auto* lh = new QHBoxLayout(grupoHistorico);
+    GridHistorico = new QTableWidget(0, 7, grupoHistorico);
+    GridHistorico->setObjectName(QStringLiteral("GridHistorico"));
+    GridHistorico->setHorizontalHeaderLabels({QStringLiteral("Nº"), QStringLiteral("Pacote"), QStringLiteral("Situação"),
+                                              QStringLiteral("Gerada em"), QStringLiteral("Estação / usuário"),
+                                              QStringLiteral("Arquivos"), QStringLiteral("Arquivo para envio")});
+    GridHistorico->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridHistorico->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridHistorico->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridHistorico->verticalHeader()->hide();
+    GridHistorico->horizontalHeader()->setStretchLastSection(true);
+    GridHistorico->setMaximumHeight(120);
+    lh->addWidget(GridHistorico, 1);
+    BtnConfirmarEntrega = new QPushButton(QStringLiteral("Confirmar entrega\nao TCE"), grupoHistorico);
+    BtnConfirmarEntrega->setObjectName(QStringLiteral("BtnConfirmarEntrega"));
+    BtnConfirmarEntrega->setToolTip(QStringLiteral(
+        "Registra que o TCE recebeu a remessa escolhida. Antes disso, gerar o mês de novo reenvia também o que "
+        "ela marcou como enviado."));
+    lh->addWidget(BtnConfirmarEntrega, 0, Qt::AlignTop);
+    lp->addWidget(grupoHistorico);
+    connect(BtnConfirmarEntrega, &QPushButton::clicked, this, [this] { BtnConfirmarEntregaClick(); });
 
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { RzBitBtn1Click(); });
     connect(CkPastas, &QCheckBox::clicked, this, [this] { ckPastasClick(); });
@@ -589,7 +616,6 @@ void TFrmGeraArquivos::travarMesETipo(int mes) {
         CbTipo->setCurrentIndex(0);
         CbMes->setCurrentIndex(mes);
     }
-    DmGerar().REENVIO = false;
     CbTipo->setEnabled(false);
     CbMes->setEnabled(false);
     // The folder follows the month the package imposed.
@@ -633,7 +659,6 @@ void TFrmGeraArquivos::CkEncerramentoClick() {
 
 void TFrmGeraArquivos::CbTipoChange() {
     const bool reenvio = CbTipo->currentIndex() == 1;
-    DmGerar().REENVIO = reenvio;
     PnLicitacao->setVisible(reenvio);
     for (QRadioButton* r : {CkMensal, CkAbertura, CkEncerramento}) r->setEnabled(!reenvio);
     if (reenvio) {
@@ -681,8 +706,72 @@ void TFrmGeraArquivos::GETPASTA() {
     }
 }
 
-void TFrmGeraArquivos::cbentChange() { GETPASTA(); }
-void TFrmGeraArquivos::CbMesChange() { GETPASTA(); }
+void TFrmGeraArquivos::cbentChange() {
+    GETPASTA();
+    atualizarHistorico();
+}
+void TFrmGeraArquivos::CbMesChange() {
+    GETPASTA();
+    atualizarHistorico();
+}
+
+void TFrmGeraArquivos::atualizarHistorico() {
+    if (!GridHistorico) return;
+    GridHistorico->setRowCount(0);
+    const std::string numero = cbent->currentText().left(3).trimmed().toStdString();
+    const std::string mes = CbMes->currentText().left(2).toStdString();
+    if (numero.empty() || mes.size() != 2) return;
+    try {
+        const auto ent = shell::Entidades(dm_.Conexao()).porNumero(numero);
+        if (!ent) return;
+        const auto lista = LivroRemessas(dm_.Conexao()).listar(ent->empresa, mes);
+        for (const auto& r : lista) {
+            const int linha = GridHistorico->rowCount();
+            GridHistorico->insertRow(linha);
+            std::string quando;
+            if (const auto ts = r.fim.asTimestamp()) quando = ts->date.br() + " " + ts->time.str().substr(0, 5);
+            const QStringList celulas = {QString::number(r.id), qs(nomePacote(r.pacote)), qs(r.situacao), qs(quando),
+                                         qs(r.estacao + " / " + r.usuario), QString::number(r.arquivos.size()),
+                                         qs(r.pasta + r.zip)};
+            for (int c = 0; c < celulas.size(); ++c) GridHistorico->setItem(linha, c, new QTableWidgetItem(celulas[c]));
+        }
+        GridHistorico->resizeColumnsToContents();
+    } catch (const std::exception&) {
+        // A ledger that cannot be read leaves the list empty; the generation itself says why.
+    }
+}
+
+void TFrmGeraArquivos::BtnConfirmarEntregaClick() {
+    const int linha = GridHistorico->currentRow();
+    if (linha < 0) {
+        msg_.showMessage("Escolha na lista a remessa que o TCE recebeu.", shell::DialogType::Warning, "Atenção");
+        return;
+    }
+    const std::string situacao = GridHistorico->item(linha, 2)->text().toStdString();
+    if (situacao != "PUBLICADA") {
+        msg_.showMessage("Só uma remessa publicada pode ter a entrega confirmada (esta está " + situacao + ").",
+                         shell::DialogType::Warning, "Atenção");
+        return;
+    }
+    const std::string id = GridHistorico->item(linha, 0)->text().toStdString();
+    if (msg_.ask("Confirma que o TCE recebeu a remessa nº " + id +
+                     "?\rDepois disso, uma nova geração deste mês não reenviará o que ela já enviou.",
+                 shell::DialogType::Confirmation, {shell::Button::Yes, shell::Button::No}, shell::Button::No,
+                 "Confirmar entrega") != shell::Button::Yes)
+        return;
+    try {
+        const auto ent = shell::Entidades(dm_.Conexao()).exigir(cbent->currentText().left(3).trimmed().toStdString());
+        const std::string mes = CbMes->currentText().left(2).toStdString();
+        const char pacote = GridHistorico->item(linha, 1)->text() == QStringLiteral("Mensal") ? 'M'
+                            : GridHistorico->item(linha, 1)->text() == QStringLiteral("Abertura") ? 'A'
+                            : GridHistorico->item(linha, 1)->text() == QStringLiteral("Encerramento") ? 'E'
+                                                                                                     : 'R';
+        LivroRemessas(dm_.Conexao()).confirmarEntrega(ent.empresa, std::stoi(dm_.CadCli().Exercicio()), mes, pacote);
+    } catch (const std::exception& e) {
+        tratarExcecao(&e);
+    }
+    atualizarHistorico();
+}
 void TFrmGeraArquivos::ckPastasClick() { GETPASTA(); }
 
 void TFrmGeraArquivos::RzBitBtn1Click() {
@@ -752,6 +841,7 @@ void TFrmGeraArquivos::FormShow() {
 
         GETPASTA();
         pacoteMensal();
+        atualizarHistorico();
     } catch (const std::exception& e) {
         tratarExcecao(&e);
     }
@@ -880,6 +970,7 @@ void TFrmGeraArquivos::BtnOkClick() {
     }
     if (aguarde_) aguarde_("DESTRUIR", "", 0, "");
     modelo_->recarregar();
+    atualizarHistorico();
     habilitar(true);
     executando_ = false;
     if (modelo_->rowCount() > 0) GridArquivos->setCurrentIndex(modelo_->index(0, 0));

@@ -32,6 +32,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableView;
+class QTableWidget;
 
 namespace voral::shell {
 class TDM;
@@ -82,6 +83,10 @@ public:
     void CkTodosClick();
     void EdPesquisaChange();
     void GridArquivosTitleClick(int coluna);
+    // The remittances of the chosen entity and month in the ledger, newest first.
+    void atualizarHistorico();
+    // Records that the court received the chosen (published) remittance.
+    void BtnConfirmarEntregaClick();
 
     // ---- Selection routines ----
     void MarcarGeral(bool op);
@@ -144,6 +149,8 @@ public:
     QLabel* LblPesquisa = nullptr;
     QPushButton* RzBitBtn4 = nullptr;
     QPlainTextEdit* MemoSQL = nullptr;
+    QTableWidget* GridHistorico = nullptr;
+    QPushButton* BtnConfirmarEntrega = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;

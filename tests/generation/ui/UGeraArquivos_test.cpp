@@ -11,6 +11,7 @@
 #include "shell/ui/TFrmAguarde.h"
 #include "shell/ui/TFrmPrincipalVORAL.h"
 #include "shell/ui/TfrmAppException.h"
+#include "support/Arquivos.h"
 #include "support/Demo.h"
 #include "support/TestDb.h"
 #include "validation/BaseDados_TCE.h"
@@ -306,7 +307,6 @@ TEST_F(DbUGeraArquivos, OpeningAndClosingPackagesSelectOnlyTheirFilesAndLockTheM
 TEST_F(DbUGeraArquivos, ReSendPackageSelectsTheBiddingFilesAndFreesThePackageButtons) {
     TFrmGeraArquivos& w = abrir();
     w.CbTipo->setCurrentIndex(1);
-    EXPECT_TRUE(w.DmGerar().REENVIO);
     EXPECT_FALSE(w.PnLicitacao->isHidden());
     EXPECT_FALSE(w.btnLicitacao->isEnabled()); // its window is not in this version
     EXPECT_FALSE(w.btnLicitacao->toolTip().isEmpty());
@@ -323,7 +323,6 @@ TEST_F(DbUGeraArquivos, ReSendPackageSelectsTheBiddingFilesAndFreesThePackageBut
     EXPECT_EQ(marcados(w), licitacoes);
 
     w.CbTipo->setCurrentIndex(0);
-    EXPECT_FALSE(w.DmGerar().REENVIO);
     EXPECT_TRUE(w.PnLicitacao->isHidden());
     EXPECT_TRUE(w.CkMensal->isChecked());
     EXPECT_TRUE(w.CkAbertura->isEnabled());
@@ -447,26 +446,28 @@ TEST_F(DbUGeraArquivos, AutomaticFolderSettingRoundTripsThroughTheConfigurationF
     EXPECT_EQ(w.EdPasta->text().toStdString(), pastaAutomatica("01"));
 }
 
-TEST_F(DbUGeraArquivos, RunFromTheWindowFillsTheGridAndZipsTheFolder) {
+TEST_F(DbUGeraArquivos, RunFromTheWindowFillsTheGridAndZipsOnlyItsOwnFiles) {
     TFrmGeraArquivos& w = abrir();
     w.CbMes->setCurrentIndex(2); // "03 - Março "
     const std::string pasta = w.EdPasta->text().toStdString();
     ASSERT_EQ(pasta, pastaAutomatica("03"));
-    std::ofstream(pasta + "Anterior.txt") << "1|\r\n"; // left by an earlier run: goes into the archive too
-    // Nothing selected: every generator only lists its file, so the demo's data cannot fail the run.
+    std::ofstream(pasta + "Anterior.txt") << "1|\r\n"; // the user's own file: never archived
+    // One file that always generates (an empty stub), so the demo's data cannot fail the run.
     w.BtnLimpar->click();
+    ASSERT_NE(w.caixa("InexistenciaDocumentoPessoa"), nullptr);
+    w.caixa("InexistenciaDocumentoPessoa")->click();
     const std::string logTrb = validation::CaminhoLogModulo(cfg_, "TRB");
     fs::remove(logTrb);
 
     bool ocupadoNoFim = false;
     msg_.aoMostrar = [&](const std::string& t) {
-        if (t == "Arquivos gerados com sucesso.") ocupadoNoFim = !w.PnSelecao->isEnabled();
+        if (t.rfind("Arquivos gerados com sucesso.", 0) == 0) ocupadoNoFim = !w.PnSelecao->isEnabled();
     };
     w.BtnOk->click();
 
     ASSERT_TRUE(w.UltimoResultado().has_value());
     EXPECT_EQ(w.UltimoResultado()->situacao, generation::SituacaoRemessa::Sucesso);
-    EXPECT_TRUE(msg_.mostrou("Arquivos gerados com sucesso."));
+    EXPECT_TRUE(msg_.mostrou("Arquivos gerados com sucesso.\rArquivo para envio: " + pasta + "VORAL_001_03.zip"));
     EXPECT_TRUE(ocupadoNoFim) << "the panel stays disabled until the run is over";
     EXPECT_TRUE(w.PnSelecao->isEnabled());
     EXPECT_FALSE(w.Executando());
@@ -474,25 +475,29 @@ TEST_F(DbUGeraArquivos, RunFromTheWindowFillsTheGridAndZipsTheFolder) {
 
     const std::string zip = pasta + "VORAL_001_03.zip";
     ASSERT_TRUE(fs::exists(zip));
-    const auto nomes = entradasZip(zip);
-    EXPECT_NE(std::find(nomes.begin(), nomes.end(), "Anterior.txt"), nomes.end());
+    EXPECT_EQ(entradasZip(zip), (std::vector<std::string>{"InexistenciaDocumentoPessoa.txt"}));
+    EXPECT_TRUE(fs::exists(pasta + "InexistenciaDocumentoPessoa.txt"));
+    for (const auto& e : fs::directory_iterator(pasta))
+        EXPECT_NE(e.path().filename().string().rfind(".voral-", 0), 0u) << "working folder left behind";
 
-    // One row per file that has a generator meant for this package, all "Não Gerado", each
-    // with its image (the opening-only files do nothing at all in a monthly run).
+    // One row per file that has a generator meant for this package; all but the chosen one
+    // "Não Gerado", each with its image (the opening-only files do nothing in a monthly run).
     std::size_t esperadas = 0;
     for (const auto& m : generation::catalogo())
         for (const auto& a : m.arquivos) {
             if (a.semProducao) continue;
             const auto g = generation::geradores().find(a.arquivo);
             if (g == generation::geradores().end()) continue;
-            if (g->second.gerarSe && !g->second.gerarSe(w.DmGerar())) continue;
+            if (g->second.gerarSe && !g->second.gerarSe(w.DmGerar().Parametros())) continue;
             ++esperadas;
         }
     auto* modelo = w.GridArquivos->model();
     ASSERT_EQ(static_cast<std::size_t>(modelo->rowCount()), esperadas);
     EXPECT_EQ(w.DmGerar().CdsArquivos.recordCount(), modelo->rowCount());
     for (int r = 0; r < modelo->rowCount(); ++r) {
-        EXPECT_EQ(modelo->index(r, 0).data(Qt::UserRole).toInt(), generation::STATUS_NAO_GERADO);
+        const bool escolhido = modelo->index(r, 1).data(Qt::DisplayRole).toString() == QStringLiteral("InexistenciaDocumentoPessoa.txt");
+        EXPECT_EQ(modelo->index(r, 0).data(Qt::UserRole).toInt(),
+                  escolhido ? generation::STATUS_SEM_REGISTROS : generation::STATUS_NAO_GERADO);
         EXPECT_FALSE(modelo->index(r, 0).data(Qt::DecorationRole).isNull());
         EXPECT_TRUE(modelo->index(r, 0).data(Qt::DisplayRole).toString().isEmpty());
     }
@@ -502,6 +507,24 @@ TEST_F(DbUGeraArquivos, RunFromTheWindowFillsTheGridAndZipsTheFolder) {
     // No wait window is left behind.
     for (QWidget* t : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<shell::ui::TFrmAguarde*>(t), nullptr);
+}
+
+TEST_F(DbUGeraArquivos, NothingSelectedIsAMessageAndNothingElse) {
+    TFrmGeraArquivos& w = abrir();
+    w.CbMes->setCurrentIndex(2);
+    const std::string pasta = w.EdPasta->text().toStdString();
+    w.BtnLimpar->click();
+    const std::string logCad = validation::CaminhoLogModulo(cfg_, "CAD");
+    std::ofstream(logCad) << "antes";
+    const std::string trava = dm_->Conexao().begin().queryValue("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1").asString();
+    w.BtnOk->click();
+    ASSERT_TRUE(w.UltimoResultado().has_value());
+    EXPECT_EQ(w.UltimoResultado()->situacao, generation::SituacaoRemessa::SemSelecao);
+    EXPECT_TRUE(msg_.mostrou("Nenhum arquivo selecionado. Marque em \"Selecionar Arquivos\" os arquivos a gerar."));
+    EXPECT_FALSE(msg_.mostrou("Arquivos gerados com sucesso."));
+    EXPECT_FALSE(fs::exists(pasta + "VORAL_001_03.zip"));
+    EXPECT_EQ(test::ler(logCad), "antes") << "no module log is touched";
+    EXPECT_EQ(dm_->Conexao().begin().queryValue("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1").asString(), trava);
 }
 
 TEST_F(DbUGeraArquivos, TitleClickSortsTheResultList) {
@@ -551,10 +574,14 @@ TEST_F(DbUGeraArquivos, CancelDuringARunStopsItWithoutAZip) {
     w.BtnOk->click();
 
     ASSERT_TRUE(clicou);
+    // The run says it was cancelled, and nothing else.
     EXPECT_TRUE(msg_.mostrou("Progresso Cancelado"));
-    EXPECT_TRUE(msg_.mostrou("Arquivo(s) gerado(s) com erro(s)! \rVerifique o relatório de Log de erros."));
+    EXPECT_FALSE(msg_.mostrou("Arquivo(s) gerado(s) com erro(s)! \rVerifique o relatório de Log de erros."));
+    EXPECT_EQ(msg_.shown.size(), 1u);
     ASSERT_TRUE(w.UltimoResultado().has_value());
-    EXPECT_EQ(w.UltimoResultado()->situacao, generation::SituacaoRemessa::ComErros);
+    EXPECT_EQ(w.UltimoResultado()->situacao, generation::SituacaoRemessa::Parada);
+    for (const auto& e : fs::directory_iterator(pasta))
+        EXPECT_NE(e.path().filename().string().rfind(".voral-", 0), 0u) << "working folder left behind";
     EXPECT_FALSE(fs::exists(pasta + "VORAL_001_01.zip"));
     EXPECT_FALSE(fs::exists(logTrb)) << "the modules after the stop do not run";
     for (int r = 0; r < w.GridArquivos->model()->rowCount(); ++r)
@@ -606,6 +633,7 @@ TEST_F(DbUGeraArquivos, AnErrorDuringARunIsShownAndThenTheWindowAndTheMainBarCom
     // The window works again: a good folder runs.
     w.CkPastas->click();
     w.BtnLimpar->click();
+    w.caixa("InexistenciaDocumentoPessoa")->click();
     w.BtnOk->click();
     ASSERT_TRUE(w.UltimoResultado().has_value());
     EXPECT_EQ(w.UltimoResultado()->situacao, generation::SituacaoRemessa::Sucesso);
