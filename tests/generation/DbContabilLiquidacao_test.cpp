@@ -584,3 +584,17 @@ TEST_F(DbContabilLiquidacao, QueriesReadAsTheLayoutWritesThem) {
             << c.rotina;
     }
 }
+
+// The reversal keeps the quantity with a reversal's sign; the file carries it as digits only,
+// like the reversed amounts beside it, and never as a sign among zeros.
+TEST_F(DbContabilLiquidacao, AReversedQuantityIsWrittenWithoutItsSign) {
+    itemEstornado(1, "03", v("-1.000"), v("60.00"));
+    itemEstornado(2, "03", v("2.500"), v("75.00"));
+    const ResultadoRemessa r = gerar("03", {"EstornoLiquidacaoQuantitativaEmpenho"});
+    EXPECT_EQ(r.situacao, SituacaoRemessa::Sucesso) << r.mensagem;
+    EXPECT_EQ(arquivo("EstornoLiquidacaoQuantitativaEmpenho"),
+              linhas({E + "|000000001|2025|000000001|2025|00000000001000|0000000000060.00|0000000000000.00|||"
+                          "0000000000.000|Devolução de parte do papel|",
+                      E + "|000000002|2025|000000001|2025|00000000002500|0000000000075.00|0000000000000.00|||"
+                          "0000000000.000|Devolução de parte do papel|"}));
+}

@@ -661,3 +661,49 @@ TEST_F(DbContabil, QueriesReadAsTheLayoutWritesThem) {
     for (const auto& a : kArquivos) EXPECT_NO_THROW(tr.prepare(geradores().at(a).consulta(test::parametrosDoLayout()).sql)) << a;
     tr.rollback();
 }
+
+// A commitment names the authoriser in office on its date, as the secretaries' files of the
+// same remittance tell the court; a unit whose authorisers were all out of office that day is
+// a finding, with the field empty.
+TEST_F(DbContabil, DetalheEmpenhoNamesTheAuthoriserInOfficeOnTheCommitmentsDate) {
+    cadastrosDaDespesa();
+    sql("DELETE FROM TABAUTORIZADOR");
+    auto autorizador = [&](int codigo, const std::string& orgao, const std::string& unidade, const std::string& cpf,
+                           const db::Value& inicio, const db::Value& fim) {
+        sql("INSERT INTO TABAUTORIZADOR (CODIGO, PODER, ORGAO, UNIDADE, NOME, CPF, DTINI, DTFIM) VALUES (?,'01',?,?,?,?,?,?)",
+            {codigo, orgao, unidade, "Secretário " + std::to_string(codigo), cpf, inicio, fim});
+    };
+    autorizador(1, "02", "01", "111.444.777-35", d(2025, 1, 1), d(2025, 3, 10)); // left on 10 March
+    autorizador(2, "02", "01", "529.982.247-25", d(2025, 3, 11), db::Value());    // in office since 11 March
+    autorizador(3, "03", "05", "111.444.777-35", d(2024, 1, 1), d(2025, 2, 28));  // the unit's only one, gone
+    empenho({990001, db::Value(), 990001, 21, d(2025, 3, 10), "10.00", dinheiro("0"), "OR", "30", 990001, "001", "A"});
+    empenho({990002, db::Value(), 990001, 22, d(2025, 3, 18), "20.00", dinheiro("0"), "OR", "30", 990001, "001", "B"});
+    empenho({990003, db::Value(), 990001, 23, d(2025, 3, 31), "30.00", dinheiro("0"), "OR", "30", 990001, "001", "C"});
+    empenho({990004, db::Value(), 990004, 24, d(2025, 3, 20), "40.00", dinheiro("0"), "OR", "30", 990001, "001", "D"});
+
+    const ResultadoRemessa r = gerar(Pacote::Mensal, "03", {"DetalheEmpenho"});
+    EXPECT_EQ(r.situacao, SituacaoRemessa::ComErros);
+    const auto l = separar(arquivo("DetalheEmpenho"));
+    ASSERT_EQ(l.size(), 4u);
+    auto autorizadorDaLinha = [](const std::string& linha) {
+        std::vector<std::string> campos;
+        std::size_t i = 0;
+        while (i < linha.size()) {
+            const auto f = linha.find('|', i);
+            campos.push_back(linha.substr(i, f - i));
+            i = f + 1;
+        }
+        return campos.at(25); // field 26
+    };
+    EXPECT_EQ(autorizadorDaLinha(l[0]), "11144477735") << "the last day of the outgoing authoriser's term";
+    EXPECT_EQ(autorizadorDaLinha(l[1]), "52998224725");
+    // Lines follow the commitment's date: the 20th (unit 03.05) comes before the 31st.
+    EXPECT_EQ(autorizadorDaLinha(l[2]), "") << "nobody was in office: the field is empty, never another's";
+    EXPECT_EQ(autorizadorDaLinha(l[3]), "52998224725");
+    EXPECT_EQ(logContabil(),
+              (std::vector<Achado>{{"DetalheEmpenho",
+                                    "NÃO EXISTE AUTORIZADOR EM EXERCÍCIO NA DATA DO EMPENHO (20/03/2025) PARA O PODER: 01, "
+                                    "ÓRGÃO: 03 e UNIDADE: 05\r CONFIRA AS DATAS DE INÍCIO E FIM DO CADASTRO DE AUTORIZADOR "
+                                    "DE DESPESA POR UNIDADE",
+                                    "MÓDULO CONTAS - FICHA DO EMPENHO\r (EMPENHO Nº 24 E FICHA Nº 990004)", 3}}));
+}
