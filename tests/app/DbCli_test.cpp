@@ -125,3 +125,53 @@ TEST(DbCli, NumberedMarchRemittanceIsCleanAndItsJournalBalances) {
     EXPECT_GT(debitos, 0);
     EXPECT_EQ(debitos, creditos);
 }
+
+// The ledger from the command line: every published remittance listed with its files, a
+// second generation of the month replacing the first, a comparison of the month's folder with
+// the last remittance, and the confirmation of its delivery.
+TEST(DbCli, RemittanceLedgerListsComparesAndConfirms) {
+    voral::test::demoCopy("cli-livro");
+    const std::string pasta = voral::test::tempDir() + "cli-livro/";
+    const std::string ini = "--ini " + pasta + "KOVA.INI ";
+    const std::string saida = pasta + "VORAL2014/001/202503/";
+    for (int i = 0; i < 2; ++i) {
+        const Saida g = executar(ini + "gerar --entidade 001 --mes 03 --arquivos LeiAto");
+        ASSERT_EQ(g.code, 0) << g.out;
+    }
+    Saida l = executar(ini + "remessas --entidade 001 --mes 03 --json");
+    ASSERT_EQ(l.code, 0) << l.out;
+    const auto primeiro = l.out.find("\"situacao\":\"PUBLICADA\"");
+    const auto segundo = l.out.find("\"situacao\":\"SUBSTITUIDA\"");
+    ASSERT_NE(primeiro, std::string::npos) << l.out;
+    ASSERT_NE(segundo, std::string::npos) << l.out;
+    EXPECT_LT(primeiro, segundo) << "newest first";
+    EXPECT_NE(l.out.find("\"arquivo\":\"LeiAto.txt\""), std::string::npos) << l.out;
+    EXPECT_NE(l.out.find("\"zip\":\"VORAL_001_03.zip\""), std::string::npos) << l.out;
+
+    // The folder as published: no difference. A line changed by hand: the first difference shown.
+    Saida d = executar(ini + "remessas diff --entidade 001 --mes 03");
+    EXPECT_EQ(d.code, 0) << d.out;
+    EXPECT_NE(d.out.find("Nenhuma diferença."), std::string::npos) << d.out;
+    {
+        std::ofstream(saida + "LeiAto.txt", std::ios::app | std::ios::binary) << "9999999|1|\r\n";
+    }
+    d = executar(ini + "remessas diff --entidade 001 --mes 03");
+    EXPECT_EQ(d.code, 1) << d.out;
+    EXPECT_NE(d.out.find("LeiAto.txt"), std::string::npos) << d.out;
+    EXPECT_NE(d.out.find("alterado"), std::string::npos) << d.out;
+    EXPECT_NE(d.out.find("+ 9999999|1|"), std::string::npos) << d.out;
+
+    // Confirmed as delivered: listed so, and what it sent is not sent again.
+    Saida c = executar(ini + "remessas confirmar --entidade 001 --mes 03");
+    EXPECT_EQ(c.code, 0) << c.out;
+    l = executar(ini + "remessas --entidade 001 --mes 03 --json");
+    EXPECT_NE(l.out.find("\"situacao\":\"ENTREGUE\""), std::string::npos) << l.out;
+    const Saida g = executar(ini + "gerar --entidade 001 --mes 03 --arquivos LeiAto");
+    ASSERT_EQ(g.code, 0) << g.out;
+    EXPECT_EQ(std::filesystem::file_size(saida + "LeiAto.txt"), 0u);
+
+    // An entity number that is not one is refused before anything runs.
+    const Saida e = executar(ini + "remessas --entidade 1-2");
+    EXPECT_NE(e.code, 0);
+    EXPECT_NE(e.out.find("Entidade inválida"), std::string::npos) << e.out;
+}
