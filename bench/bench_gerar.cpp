@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <sstream>
 
@@ -44,9 +45,24 @@ int main(int argc, char** argv) {
         std::string a;
         while (std::getline(ss, a, ',')) sel.marcar(a, true);
     }
+    // CPU of this thread (fetch and format; the files are written and compressed on another)
+    // and of the whole process, besides the wall clock: on a loaded machine the wall clock of
+    // two threads says little.
+    auto cpuThread = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec + ts.tv_nsec / 1e9;
+    };
+    auto cpuProcesso = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+    };
+    const double c0 = cpuThread(), p0 = cpuProcesso();
     const auto t0 = Clock::now();
     auto r = remessa.Executar(o, sel);
     const double tGerar = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double cGerar = cpuThread() - c0, pGerar = cpuProcesso() - p0;
     long linhas = 0;
     auto& res = remessa.Gerar().CdsArquivos;
     for (res.first(); !res.eof(); res.next())
@@ -55,6 +71,7 @@ int main(int argc, char** argv) {
     // The bare fetch: each generated file's own query with its bound values, read to the end
     // without formatting or writing anything.
     std::vector<std::string> consultas;
+    const double c1 = cpuThread();
     const auto t1 = Clock::now();
     long linhasBrutas = 0;
     {
@@ -75,6 +92,7 @@ int main(int argc, char** argv) {
         tr.commit();
     }
     const double tBruto = std::chrono::duration<double>(Clock::now() - t1).count();
+    const double cBruto = cpuThread() - c1;
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("situacao=%s arquivos=%d consultas=%zu\n",
@@ -83,6 +101,8 @@ int main(int argc, char** argv) {
     std::printf("geracao: %.2f s, %ld linhas, %.0f linhas/s\n", tGerar, linhas, tGerar > 0 ? linhas / tGerar : 0.0);
     std::printf("leitura bruta: %.2f s, %ld linhas\n", tBruto, linhasBrutas);
     std::printf("razao geracao/leitura: %.2f\n", tBruto > 0 ? tGerar / tBruto : 0.0);
+    std::printf("cpu do fio principal: geracao %.2f s, leitura %.2f s, razao %.2f; cpu do processo na geracao %.2f s\n",
+                cGerar, cBruto, cBruto > 0 ? cGerar / cBruto : 0.0, pGerar);
     std::printf("memoria maxima: %.1f MB\n", ru.ru_maxrss / 1024.0);
     db::shutdownClients();
     return 0;

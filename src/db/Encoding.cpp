@@ -69,10 +69,21 @@ std::string cp1252ToUtf8(std::string_view in) {
 std::string utf8ToCp1252(std::string_view in, std::size_t* lost) {
     std::string out;
     out.reserve(in.size());
+    utf8ToCp1252Em(out, in, lost);
+    return out;
+}
+
+void utf8ToCp1252Em(std::string& out, std::string_view in, std::size_t* lost) {
     std::size_t bad = 0;
     for (std::size_t i = 0; i < in.size();) {
-        const auto b = static_cast<unsigned char>(in[i]);
-        if (b < 0x80) { out += static_cast<char>(b); ++i; continue; }
+        // Runs of ASCII, the bulk of every line, are copied whole.
+        std::size_t j = i;
+        while (j < in.size() && static_cast<unsigned char>(in[j]) < 0x80) ++j;
+        if (j > i) {
+            out.append(in.data() + i, j - i);
+            i = j;
+            continue;
+        }
         const char32_t cp = decode(in, i);
         if (cp >= 0xA0 && cp <= 0xFF) { out += static_cast<char>(cp); continue; }
         char mapped = 0;
@@ -82,7 +93,6 @@ std::string utf8ToCp1252(std::string_view in, std::size_t* lost) {
         else { out += '?'; ++bad; }
     }
     if (lost) *lost = bad;
-    return out;
 }
 
 bool isValidUtf8(std::string_view in) {

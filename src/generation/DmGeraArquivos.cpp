@@ -52,25 +52,42 @@ std::string nomeDoCampo(std::size_t i, const std::string& coluna) {
 // ---- Registro ----
 
 const db::Value* Registro::definido(std::string_view nome) const {
-    for (const auto& [n, v] : extras_)
-        if (mesmoNome(n, nome)) return &v;
+    for (std::size_t i = 0; i < extras_->n; ++i)
+        if (mesmoNome(extras_->itens[i].first, nome)) return &extras_->itens[i].second;
     return nullptr;
 }
 
+const db::Value& Registro::coluna(std::string_view nome) const {
+    if (!posicoes_) return cursor_->get(nome);
+    for (const auto& [n, i] : *posicoes_)
+        if (n == nome) return i >= 0 ? (*cursor_)[static_cast<std::size_t>(i)] : cursor_->get(nome);
+    const int i = cursor_->indexOf(nome);
+    posicoes_->emplace_back(std::string(nome), i);
+    return i >= 0 ? (*cursor_)[static_cast<std::size_t>(i)] : cursor_->get(nome);
+}
+
 const db::Value& Registro::operator[](std::string_view nome) const {
-    if (const db::Value* v = definido(nome)) return *v;
-    return cursor_->get(nome);
+    if (extras_->n > 0)
+        if (const db::Value* v = definido(nome)) return *v;
+    return coluna(nome);
 }
 
 bool Registro::tem(std::string_view nome) const { return definido(nome) != nullptr || cursor_->has(nome); }
 
 void Registro::definir(const std::string& nome, db::Value v) {
-    for (auto& [n, atual] : extras_)
-        if (mesmoNome(n, nome)) {
-            atual = std::move(v);
+    auto& itens = extras_->itens;
+    for (std::size_t i = 0; i < extras_->n; ++i)
+        if (mesmoNome(itens[i].first, nome)) {
+            itens[i].second = std::move(v);
             return;
         }
-    extras_.emplace_back(nome, std::move(v));
+    if (extras_->n < itens.size()) {
+        itens[extras_->n].first.assign(nome);
+        itens[extras_->n].second = std::move(v);
+    } else {
+        itens.emplace_back(nome, std::move(v));
+    }
+    ++extras_->n;
 }
 
 // ---- ContextoArquivo ----
@@ -276,9 +293,7 @@ void TDmGerar::EscreverLinha(const std::vector<std::string>& campos) {
         linhaBytes_ += c;
         linhaBytes_ += '|';
     }
-    std::size_t perdidos = 0;
-    const std::string bytes = db::utf8ToCp1252(linhaBytes_, &perdidos);
-    escrita_->linha(bytes);
+    const std::size_t perdidos = escrita_->linhaUtf8(linhaBytes_);
     if (perdidos)
         // Written as "?" like the Windows conversion; noted so the user can find it, without
         // failing the file.
@@ -339,9 +354,11 @@ int TDmGerar::laco(ContextoArquivo& c, const std::string& sql, const std::vector
     for (std::size_t i = 0; i < g.campos.size(); ++i)
         if (!g.campos[i].valor && !g.campos[i].coluna.empty()) colunas[i] = cur.indexOf(g.campos[i].coluna);
     int registros = 0;
+    Registro::Posicoes posicoes;
+    Registro::Definidos definidos;
     while (cur.next()) {
         if (PararProgresso) break;
-        Registro reg(cur);
+        Registro reg(cur, &posicoes, &definidos);
         reg.linha = SEQ;
         if (g.preparar) g.preparar(c, reg);
         linhaBytes_.clear();
@@ -352,7 +369,22 @@ int TDmGerar::laco(ContextoArquivo& c, const std::string& sql, const std::vector
             try {
                 db::Value calculado;
                 const db::Value* v = nullptr;
-                if (f.valor) {
+                if (f.fatiaTamanho > 0) {
+                    const db::Value& col = colunas[i] >= 0 && !reg.temDefinidos() ? cur[static_cast<std::size_t>(colunas[i])]
+                                                                                  : reg[f.coluna];
+                    std::string texto;
+                    std::string_view t;
+                    if (col.isText()) {
+                        t = col.text();
+                    } else {
+                        texto = col.asString();
+                        t = texto;
+                    }
+                    const auto de = static_cast<std::size_t>(f.fatiaInicio - 1);
+                    const std::string_view parte =
+                        de < t.size() ? t.substr(de, static_cast<std::size_t>(f.fatiaTamanho)) : std::string_view();
+                    shell::RetTexto(linhaBytes_, f.tipo, parte, f.tamanho, &saneado);
+                } else if (f.valor) {
                     calculado = f.valor(p_, reg);
                     v = &calculado;
                 } else if (reg.temDefinidos() && (v = reg.definido(f.coluna)) != nullptr) {
@@ -361,7 +393,7 @@ int TDmGerar::laco(ContextoArquivo& c, const std::string& sql, const std::vector
                 } else {
                     v = &reg[f.coluna];
                 }
-                shell::Ret(linhaBytes_, f.tipo, *v, f.tamanho, &saneado);
+                if (v) shell::Ret(linhaBytes_, f.tipo, *v, f.tamanho, &saneado);
             } catch (const db::ConversionError& e) {
                 // A value the field cannot hold fails this file, not the whole remittance.
                 linhaBytes_.resize(inicio);
@@ -378,8 +410,7 @@ int TDmGerar::laco(ContextoArquivo& c, const std::string& sql, const std::vector
         if (g.regra && c.aplicar(g.regra, reg)) c.marcarErro();
         if (g.regras && g.regras(c, reg)) c.marcarErro();
         if (g.marca) c.marcar(*g.marca, reg[g.marca->campo]);
-        std::size_t perdidos = 0;
-        escrita_->linha(db::utf8ToCp1252(linhaBytes_, &perdidos));
+        const std::size_t perdidos = escrita_->linhaUtf8(linhaBytes_);
         if (perdidos)
             Log(arquivoAtual_,
                 "A linha tem " + std::to_string(perdidos) +

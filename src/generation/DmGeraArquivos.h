@@ -121,11 +121,13 @@ public:
     RegrasExecucao& Regras();
     // A look-up read once per run.
     db::Dataset& Dados(const std::string& nome, const std::function<db::Dataset(TDmGerar&)>& abrir);
-    // Any object kept for the whole run under a name (look-ups with an index of their own).
+    // The object `criar` makes (a look-up with an index of its own), made on first use and
+    // kept for the whole run.
     template <class T>
-    T& Objeto(const std::string& nome, const std::function<std::shared_ptr<T>(TDmGerar&)>& criar) {
-        auto it = objetos_.find(nome);
-        if (it == objetos_.end()) it = objetos_.emplace(nome, std::shared_ptr<void>(criar(*this))).first;
+    T& Objeto(std::shared_ptr<T> (*criar)(TDmGerar&)) {
+        const void* chave = reinterpret_cast<const void*>(criar);
+        auto it = objetos_.find(chave);
+        if (it == objetos_.end()) it = objetos_.emplace(chave, std::shared_ptr<void>(criar(*this))).first;
         return *static_cast<T*>(it->second.get());
     }
 
@@ -152,7 +154,7 @@ private:
     std::unique_ptr<EscritaArquivos> escrita_;
     std::unique_ptr<RegrasExecucao> regras_;
     std::map<std::string, db::Dataset> dados_;
-    std::map<std::string, std::shared_ptr<void>> objetos_;
+    std::map<const void*, std::shared_ptr<void>> objetos_;
     std::vector<ArquivoEscrito> escritos_;
     std::set<MarcaFeita> marcas_;
     ContextoArquivo* atual_ = nullptr;  // the file being written

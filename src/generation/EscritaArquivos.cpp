@@ -1,5 +1,6 @@
 #include "generation/EscritaArquivos.h"
 
+#include "db/Encoding.h"
 #include "generation/Zip.h"
 #include "shell/Sha256.h"
 
@@ -140,6 +141,15 @@ void EscritaArquivos::linha(std::string_view bytes) {
     bloco_ += "\r\n";
     ++linhas_;
     if (bloco_.size() >= kBloco) esvaziarBloco();
+}
+
+std::size_t EscritaArquivos::linhaUtf8(std::string_view utf8) {
+    std::size_t perdidos = 0;
+    db::utf8ToCp1252Em(bloco_, utf8, &perdidos);
+    bloco_ += "\r\n";
+    ++linhas_;
+    if (bloco_.size() >= kBloco) esvaziarBloco();
+    return perdidos;
 }
 
 ArquivoEscrito EscritaArquivos::fechar() {

@@ -42,6 +42,9 @@ public:
     void abrir(const std::string& nome);
     // One record line in Windows-1252, without its line end (CR LF is added).
     void linha(std::string_view bytes);
+    // One record line in UTF-8, converted to Windows-1252 on the way; answers how many
+    // characters the code page could not hold (written as "?").
+    std::size_t linhaUtf8(std::string_view utf8);
     // Waits until the file is complete on disk.
     ArquivoEscrito fechar();
     bool aberto() const { return aberto_; }

@@ -32,20 +32,37 @@ class ContextoArquivo;
 // that look-ups put beside it (which win over a column of the same name).
 class Registro {
 public:
-    explicit Registro(const db::Cursor& c) : cursor_(&c) {}
+    // Positions of the columns asked for by name, kept by the record loop for the whole query.
+    using Posicoes = std::vector<std::pair<std::string, int>>;
+    // Values set by look-ups; the record loop keeps one for the whole query and reuses its
+    // room from row to row.
+    struct Definidos {
+        std::vector<std::pair<std::string, db::Value>> itens;
+        std::size_t n = 0;
+    };
+    explicit Registro(const db::Cursor& c, Posicoes* posicoes = nullptr, Definidos* definidos = nullptr)
+        : cursor_(&c), posicoes_(posicoes), extras_(definidos ? definidos : &proprios_) {
+        extras_->n = 0;
+    }
+    Registro(const Registro&) = delete;
+    Registro& operator=(const Registro&) = delete;
     // Case-insensitive; throws db::FbError for a name the record does not have.
     const db::Value& operator[](std::string_view nome) const;
     bool tem(std::string_view nome) const;
     void definir(const std::string& nome, db::Value v);
-    bool temDefinidos() const { return !extras_.empty(); }
+    bool temDefinidos() const { return extras_->n > 0; }
     const db::Value* definido(std::string_view nome) const;
     const db::Cursor& cursor() const { return *cursor_; }
     std::string texto(std::string_view nome) const { return (*this)[nome].asString(); }
     int linha = 0; // line of the file the record becomes (the engine's SEQ)
 
 private:
+    const db::Value& coluna(std::string_view nome) const;
+
     const db::Cursor* cursor_;
-    std::vector<std::pair<std::string, db::Value>> extras_;
+    Posicoes* posicoes_;
+    Definidos proprios_;
+    Definidos* extras_;
 };
 
 struct Campo {
@@ -53,8 +70,12 @@ struct Campo {
     TipoCampo tipo = TipoCampo::Livre;
     int tamanho = 0;
     // A value computed from the run and the record instead of a column (constants, run
-    // parameters, parts of a code).
+    // parameters).
     std::function<db::Value(const ParametrosGeracao&, const Registro&)> valor = {};
+    // A part of the column's text: `fatiaTamanho` characters from position `fatiaInicio`
+    // (1-based); empty when the text is shorter (the levels of a code).
+    int fatiaInicio = 0;
+    int fatiaTamanho = 0;
 };
 
 // A query and the values bound to its "?" (anything that came from data or from a person).
@@ -127,9 +148,9 @@ public:
     db::Statement& comando(const std::string& sql);
     // A look-up dataset read once per run and shared by the files that name it.
     db::Dataset& dados(const std::string& nome, const std::function<db::Dataset(TDmGerar&)>& abrir);
-    // An object kept for the whole run under a name (TDmGerar::Objeto).
+    // The object `criar` makes, made once per run and kept for it (TDmGerar::Objeto).
     template <class T>
-    T& objeto(const std::string& nome, const std::function<std::shared_ptr<T>(TDmGerar&)>& criar);
+    T& objeto(std::shared_ptr<T> (*criar)(TDmGerar&));
     // Runs a shared record rule on the record; true when it logged a finding.
     bool aplicar(const RegraRegistro& regra, const Registro& r);
     validation::RegrasTMSG& regras();
@@ -164,8 +185,8 @@ const std::map<std::string, Gerador>& geradores();
 namespace voral::generation {
 
 template <class T>
-T& ContextoArquivo::objeto(const std::string& nome, const std::function<std::shared_ptr<T>(TDmGerar&)>& criar) {
-    return motor_.Objeto<T>(nome, criar);
+T& ContextoArquivo::objeto(std::shared_ptr<T> (*criar)(TDmGerar&)) {
+    return motor_.Objeto<T>(criar);
 }
 
 } // namespace voral::generation

@@ -2,6 +2,8 @@
 
 #include "db/Errors.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -158,7 +160,43 @@ db::Decimal numero(TipoCampo tipo, const Value& valor) {
     }
 }
 
+// An exact number that already has at most `casas` decimals: its digits are written as they
+// are (the common case: amounts arrive with two decimals).
+bool valorDireto(std::string& saida, const Value& valor, int tamanho, int casas) {
+    if (valor.type() != Value::Type::Decimal && valor.type() != Value::Type::Integer) return false;
+    const db::Decimal d = valor.asDecimal();
+    if (d.scale() > casas || d.scale() < 0) return false;
+    std::int64_t u = d.units();
+    const bool negativo = u < 0;
+    if (negativo) {
+        if (u == INT64_MIN) return false;
+        u = -u;
+    }
+    for (int i = d.scale(); i < casas; ++i) {
+        if (u > INT64_MAX / 10) return false;
+        u *= 10;
+    }
+    char b[32];
+    const auto [fim, ec] = std::to_chars(b, b + sizeof b, u);
+    if (ec != std::errc()) return false;
+    std::string digitos(b, fim);
+    if (static_cast<int>(digitos.size()) <= casas) digitos.insert(0, static_cast<std::size_t>(casas + 1) - digitos.size(), '0');
+    if (casas > 0) digitos.insert(digitos.size() - static_cast<std::size_t>(casas), 1, '.');
+    if (!negativo) {
+        zerosEsquerda(saida, digitos, tamanho);
+    } else if (digitos.size() < static_cast<std::size_t>(tamanho > 0 ? tamanho : 0)) {
+        const std::size_t inicio = saida.size();
+        zerosEsquerda(saida, digitos, tamanho);
+        saida[inicio] = '-';
+    } else {
+        saida += '-';
+        saida += digitos;
+    }
+    return true;
+}
+
 void valorFormatado(std::string& saida, TipoCampo tipo, const Value& valor, int tamanho, int casas) {
+    if (valorDireto(saida, valor, tamanho, casas)) return;
     db::Decimal d = numero(tipo, valor);
     try {
         if (d.scale() > 4) d = d.rounded(4);
@@ -215,6 +253,42 @@ std::string_view semSinal(TipoCampo tipo, std::string_view t) {
     return t;
 }
 
+// The kinds that work on the value's text.
+bool deTexto(TipoCampo tipo) {
+    return tipo == TipoCampo::S || tipo == TipoCampo::N || tipo == TipoCampo::NDIR || tipo == TipoCampo::CPFSemPontos ||
+           tipo == TipoCampo::Livre;
+}
+
+void formatarTexto(std::string& saida, TipoCampo tipo, std::string_view texto, int tamanho, bool* saneado) {
+    std::string bufLimpo;
+    switch (tipo) {
+    case TipoCampo::S: {
+        const std::string_view x = limpo(texto, bufLimpo, saneado);
+        saida.append(trim(primeiros(x, tamanho)));
+        return;
+    }
+    case TipoCampo::N:
+    case TipoCampo::NDIR: {
+        std::string_view x = limpo(texto, bufLimpo, saneado);
+        std::string semPontos;
+        if (x.find_first_of(".,") != std::string_view::npos) {
+            semPontos = semCaracteres(x, ".,");
+            x = semPontos;
+        }
+        const std::string_view t = semSinal(tipo, trim(x));
+        if (tipo == TipoCampo::N) zerosEsquerda(saida, t, tamanho);
+        else zerosDireita(saida, t, tamanho);
+        return;
+    }
+    case TipoCampo::CPFSemPontos: {
+        const std::string x = semCaracteres(limpo(texto, bufLimpo, saneado), ".-/,");
+        zerosEsquerda(saida, semSinal(tipo, trim(x)), tamanho);
+        return;
+    }
+    default: saida.append(limpo(texto, bufLimpo, saneado)); return;
+    }
+}
+
 } // namespace
 
 TipoCampo tipoCampo(std::string_view tipo) {
@@ -228,22 +302,21 @@ TipoCampo tipoCampo(std::string_view tipo) {
     return TipoCampo::Livre;
 }
 
+void RetTexto(std::string& saida, TipoCampo tipo, std::string_view texto, int tamanho, bool* saneado) {
+    if (deTexto(tipo)) {
+        formatarTexto(saida, tipo, texto, tamanho, saneado);
+        return;
+    }
+    Ret(saida, tipo, db::Value(std::string(texto)), tamanho, saneado);
+}
+
 void Ret(std::string& saida, TipoCampo tipo, const db::Value& valor, int tamanho, bool* saneado) {
-    std::string bufTexto, bufLimpo;
+    if (deTexto(tipo)) {
+        std::string bufTexto;
+        formatarTexto(saida, tipo, vista(valor, bufTexto), tamanho, saneado);
+        return;
+    }
     switch (tipo) {
-    case TipoCampo::S: {
-        const std::string_view x = limpo(vista(valor, bufTexto), bufLimpo, saneado);
-        saida.append(trim(primeiros(x, tamanho)));
-        return;
-    }
-    case TipoCampo::N:
-    case TipoCampo::NDIR: {
-        const std::string x = semCaracteres(limpo(vista(valor, bufTexto), bufLimpo, saneado), ".,");
-        const std::string_view t = semSinal(tipo, trim(x));
-        if (tipo == TipoCampo::N) zerosEsquerda(saida, t, tamanho);
-        else zerosDireita(saida, t, tamanho);
-        return;
-    }
     case TipoCampo::V: valorFormatado(saida, tipo, valor, tamanho, 2); return;
     case TipoCampo::Q: valorFormatado(saida, tipo, valor, tamanho, 3); return;
     case TipoCampo::Q_1: valorFormatado(saida, tipo, valor, tamanho, 1); return;
@@ -260,12 +333,7 @@ void Ret(std::string& saida, TipoCampo tipo, const db::Value& valor, int tamanho
         quatro(saida, d.year);
         return;
     }
-    case TipoCampo::CPFSemPontos: {
-        const std::string x = semCaracteres(limpo(vista(valor, bufTexto), bufLimpo, saneado), ".-/,");
-        zerosEsquerda(saida, semSinal(tipo, trim(x)), tamanho);
-        return;
-    }
-    case TipoCampo::Livre: saida.append(limpo(vista(valor, bufTexto), bufLimpo, saneado)); return;
+    default: return;
     }
 }
 

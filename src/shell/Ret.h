@@ -34,5 +34,7 @@ TipoCampo tipoCampo(std::string_view tipo);
 // among the zeros.
 void Ret(std::string& saida, TipoCampo tipo, const db::Value& valor, int tamanho, bool* saneado = nullptr);
 std::string Ret(TipoCampo tipo, const db::Value& valor, int tamanho, bool* saneado = nullptr);
+// As Ret for a text value given as it is stored (no copy into a value first).
+void RetTexto(std::string& saida, TipoCampo tipo, std::string_view texto, int tamanho, bool* saneado = nullptr);
 
 } // namespace voral::shell

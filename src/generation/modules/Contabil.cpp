@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,11 +31,6 @@ struct Fatia {
     int largura;
 };
 
-std::string parte(const std::string& s, int inicio, int tamanho) {
-    const auto i = static_cast<std::size_t>(inicio - 1);
-    if (i >= s.size()) return {};
-    return s.substr(i, static_cast<std::size_t>(tamanho));
-}
 
 // The twelve levels of an accounting account code: characters 1 to 5 one by one, then seven
 // pairs from character 6 to 19.
@@ -78,10 +74,12 @@ std::vector<Campo> niveis() {
 // Fields cut from the code column `col` by the generator.
 std::vector<Campo> fatiasDe(const std::string& col, const std::vector<Fatia>& fatias) {
     std::vector<Campo> c;
-    for (const Fatia& f : fatias)
-        c.push_back(Campo{col, N, f.largura, [col, f](const ParametrosGeracao&, const Registro& r) {
-                              return db::Value(parte(texto(r, col), f.inicio, f.tamanho));
-                          }});
+    for (const Fatia& f : fatias) {
+        Campo campo = coluna(col, N, f.largura);
+        campo.fatiaInicio = f.inicio;
+        campo.fatiaTamanho = f.tamanho;
+        c.push_back(std::move(campo));
+    }
     return c;
 }
 
@@ -212,14 +210,20 @@ std::string selectDiario(const ParametrosGeracao& p, const std::string& valor, c
            "     AND A.MES = " + mesDoDiario(p) + "     AND A.ANO = " + p.MEXER + "     AND A.tiponatur = '" + natureza + "' ";
 }
 
-// The court's accounting events of the exercise year, by the product's event.
-db::Dataset eventosPcasp(TDmGerar& g) {
-    db::Dataset ds = db::openDataset(g.DM().ConexaoPCASP(),
-                                     "SELECT A.EVENTO, A.EVENTO_TCE, SUBSTRING(A.CODIGOAUDESP FROM 1 FOR 4) AS EVENTOENTIDADE "
-                                     "FROM EVENTO A WHERE A.UF = 'PR' AND A.ANO = ? ORDER BY A.EVENTO",
-                                     {g.Parametros().ano()});
-    ds.setIndexFields("EVENTO");
-    return ds;
+// The court's accounting events of the exercise year: the entity's event code by the
+// product's event (read once per run; every journal line looks one up).
+using EventosPcasp = std::unordered_map<std::string, db::Value>;
+
+std::shared_ptr<EventosPcasp> eventosPcasp(TDmGerar& g) {
+    auto m = std::make_shared<EventosPcasp>();
+    db::Transaction tr = g.DM().ConexaoPCASP().begin({db::Isolation::ReadCommitted, true, -1, true});
+    db::Cursor c = tr.query("SELECT A.EVENTO, A.EVENTO_TCE, SUBSTRING(A.CODIGOAUDESP FROM 1 FOR 4) AS EVENTOENTIDADE "
+                            "FROM EVENTO A WHERE A.UF = 'PR' AND A.ANO = ? ORDER BY A.EVENTO",
+                            {g.Parametros().ano()});
+    while (c.next()) m->emplace(aparar(c[0].asString()), c[2]);
+    c.close();
+    tr.commit();
+    return m;
 }
 
 Gerador DiarioContabilidade2014() {
@@ -238,20 +242,16 @@ Gerador DiarioContabilidade2014() {
          coluna("EVENTOENTIDADE", N, 4), coluna("LANC_FECHADO", N, 15), coluna("HISTO", S, 500),
          comoLido("TIPOVARIA")},
     });
-    g.preparar = [](ContextoArquivo& c, Registro& r) {
-        db::Dataset& eventos = c.dados("EVENTO do exercício", eventosPcasp);
-        const db::Value evento = r["EVENTOKOVA"];
-        const bool achou = !evento.isNull() && eventos.findKey({evento});
-        r.definir("EVENTOENTIDADE", achou ? eventos.field("EVENTOENTIDADE") : db::Value());
-        r.definir("EVENTO_CONFIGURADO", achou ? "S" : "N");
-    };
     // A product event without the court's code fails the file; a blank event only gets zeros.
-    g.regras = [](ContextoArquivo& c, const Registro& r) {
-        const std::string evento = texto(r, "EVENTOKOVA");
-        if (texto(r, "EVENTO_CONFIGURADO") == "S" || vazio(evento)) return false;
-        c.erro("Evento Contábil da Entidade não informado ou não configurado nos Eventos Contábeis. ", r.linha,
-               "ENTRE EM CONTATO COM O SUPORTE KOVA. (EVENTO KOVA Nº " + evento + ")");
-        return true;
+    g.preparar = [](ContextoArquivo& c, Registro& r) {
+        auto& eventos = c.objeto(eventosPcasp);
+        const db::Value& evento = r["EVENTOKOVA"];
+        const std::string chave = evento.isNull() ? std::string() : aparar(evento.asString());
+        const auto it = chave.empty() ? eventos.end() : eventos.find(chave);
+        r.definir("EVENTOENTIDADE", it != eventos.end() ? it->second : db::Value());
+        if (it == eventos.end() && !chave.empty())
+            c.erro("Evento Contábil da Entidade não informado ou não configurado nos Eventos Contábeis. ", r.linha,
+                   "ENTRE EM CONTATO COM O SUPORTE KOVA. (EVENTO KOVA Nº " + evento.asString() + ")");
     };
     return g;
 }
@@ -415,7 +415,7 @@ Gerador DetalheEmpenho() {
     // an empty field (its own value), never the previous commitment's authoriser, and the rule
     // logs the missing authoriser.
     g.preparar = [](ContextoArquivo& c, Registro& r) {
-        auto& lista = c.objeto<validation::AutorizadoresDespesa>("autorizadores", autorizadores);
+        auto& lista = c.objeto(autorizadores);
         validation::ResultadoAutorizador res;
         const bool falta = c.aplicar(
             [&](RegrasTMSG& t, const LinhaRegra& l) { return t.AutorizadorDespesa_MSG(l, "DetalheEmpenho", lista, res); }, r);
