@@ -212,17 +212,8 @@ std::optional<Traducao> erroConhecidoDoBanco(long codigo, const std::string& msg
         const std::string arquivo = arquivoCitado(msg);
         if (contem(msg, "\"read\" operation") && contem(m, "LESS THAN EXPECTED")) return naoEBanco(arquivo);
         if (!contem(msg, "\"open\" operation")) return std::nullopt;
-        std::string motivo;
-        if (contem(m, "NO SUCH FILE"))
-            motivo = "O arquivo não existe nessa pasta.";
-        else if (contem(m, "FILE NAME TOO LONG"))
-            motivo = "O caminho é longo demais.";
-        else if (contem(m, "PERMISSION DENIED"))
-            motivo = "O servidor de banco de dados não tem permissão para abrir o arquivo.";
-        else
-            motivo = "Motivo informado pelo banco de dados: " + aparar(msg.substr(msg.rfind('-') + 1));
-        return umaCaixa("Não foi possível abrir o arquivo do banco de dados " + arquivo + ".\r" + motivo + "\r\r" +
-                            kConfiraConfiguracao,
+        return umaCaixa("Não foi possível abrir o arquivo do banco de dados " + arquivo + ".\r" +
+                            motivoFalhaAbertura(msg) + "\r\r" + kConfiraConfiguracao,
                         DialogType::Error, "Erro na Base de Dados");
     }
     default: return std::nullopt;
@@ -243,6 +234,15 @@ Traducao outroErro(const std::string& msg) {
 }
 
 } // namespace
+
+std::string motivoFalhaAbertura(const std::string& msg) {
+    const std::string m = db::upperLatin(msg);
+    if (contem(m, "NO SUCH FILE")) return "O arquivo não existe nessa pasta.";
+    if (contem(m, "FILE NAME TOO LONG")) return "O caminho é longo demais.";
+    if (contem(m, "PERMISSION DENIED")) return "O servidor de banco de dados não tem permissão para abrir o arquivo.";
+    const auto p = msg.rfind('-');
+    return "Motivo informado pelo banco de dados: " + aparar(p == npos ? msg : msg.substr(p + 1));
+}
 
 ErroApp classificar(const std::exception& e) {
     if (const auto* fb = dynamic_cast<const db::FbError*>(&e)) return {TipoErro::ClienteBanco, fb->what(), fb->gdsCode()};

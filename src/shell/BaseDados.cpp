@@ -2,6 +2,7 @@
 
 #include "db/QueryDataset.h"
 #include "platform/Platform.h"
+#include "shell/AppException.h"
 #include "shell/Texto.h"
 
 namespace voral::shell {
@@ -67,17 +68,19 @@ std::unique_ptr<db::Connection> abrirConexao(const ConfigKova& cfg, const db::Co
     try {
         return std::make_unique<db::Connection>(params);
     } catch (const db::FbError& e) {
-        if (params.server.empty() || e.gdsCode() != kErroEntradaSaida) throw;
+        const std::string texto = e.what();
+        if (params.server.empty() || e.gdsCode() != kErroEntradaSaida || texto.find("\"open\" operation") == std::string::npos)
+            throw;
         const bool linux = cfg.separadorServidor == '/';
         throw db::FbError(
             e.gdsCode(), e.sqlCode(),
-            "O servidor " + params.server + " não conseguiu abrir o arquivo do banco de dados.\r"
-            "Caminho tentado no servidor: " + params.path + "\r\r"
-            "Esse caminho é montado com Caminho_Base_Dados e com o separador que SO_Servidor decide "
-            "(SO_Servidor=" + cfg.soServidor + " usa \"" + (linux ? "/" : "\\") + "\"; " +
-            (linux ? "WINDOWS usa \"\\\"" : "LINUX usa \"/\"") + "). Confira, na seção KOVA de " + cfg.arquivo +
-            ", se SO_Servidor é o sistema do servidor (WINDOWS ou LINUX) e se Caminho_Base_Dados é a pasta "
-            "como o servidor a vê.\r\rMensagem do servidor: " + e.what());
+            "O servidor " + params.server + " não conseguiu abrir o arquivo do banco de dados. " +
+                motivoFalhaAbertura(texto) + "\rCaminho tentado no servidor: " + params.path +
+                "\r\rEsse caminho é montado com Caminho_Base_Dados e com o separador que SO_Servidor decide "
+                "(SO_Servidor=" + cfg.soServidor + " usa \"" + (linux ? "/" : "\\") + "\"; " +
+                (linux ? "WINDOWS usa \"\\\"" : "LINUX usa \"/\"") + "). Confira, na seção KOVA de " + cfg.arquivo +
+                ", se SO_Servidor é o sistema do servidor (WINDOWS ou LINUX) e se Caminho_Base_Dados é a pasta "
+                "como o servidor a vê.");
     }
 }
 

@@ -149,9 +149,12 @@ TEST(CliInterrupcao, NumberingAndGenerationStopCleanly) {
         if (c.comando[0] == "gerar") {
             // A stopped remittance keeps no mark and no lock at all, and publishes no archive.
             for (const auto& [chave, valor] : agora)
-                if (chave.rfind("enviados ", 0) == 0 || chave == "trava") EXPECT_EQ(valor, antes.at(chave)) << chave;
-            for (const auto& e : fs::recursive_directory_iterator(pasta))
+                if (chave.rfind("enviados ", 0) == 0 || chave == "trava") {
+                    EXPECT_EQ(valor, antes.at(chave)) << chave;
+                }
+            for (const auto& e : fs::recursive_directory_iterator(pasta)) {
                 EXPECT_NE(e.path().extension(), ".zip") << e.path();
+            }
         } else {
             // Nothing besides the run's own output appeared in the installation.
             EXPECT_EQ(arquivos(pasta), arquivosAntes);

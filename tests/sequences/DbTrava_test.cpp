@@ -96,7 +96,7 @@ TEST(DbTrava, WindowMovesTheLockForwardOnlyAfterConfirmation) {
     EXPECT_EQ(t.CdsAfterScroll(), "06");
 
     int dialogos = 0;
-    const DialogoLiberacao nuncaChamado = [&](int) -> std::optional<std::string> {
+    const DialogoLiberacao nuncaChamado = [&](const std::string&) -> std::optional<std::string> {
         ++dialogos;
         return std::nullopt;
     };
@@ -365,8 +365,9 @@ TEST(DbTrava, CommandLineFollowsTheSameRules) {
         EXPECT_EQ(lida.code, 0) << lida.out;
         for (const char* linha : {"Entidade:      001", "Trava atual:   06 - Junho", "Pedido:        05 - Maio"})
             EXPECT_NE(lida.out.find(linha), std::string::npos) << linha << "\n" << lida.out;
-        const auto k = lida.out.find("Chave de Liberação: ");
-        std::string chave = k == std::string::npos ? "" : lida.out.substr(k + 20, 8);
+        const std::string rotulo = "Chave de Liberação: ";
+        const auto k = lida.out.find(rotulo);
+        std::string chave = k == std::string::npos ? "" : lida.out.substr(k + rotulo.size(), 8);
         if (!chaveCerta) chave = chave == "00000000" ? "00000001" : "00000000";
         proc.escrever(chave + "\n");
         const auto fim = proc.esperar(std::chrono::seconds(60));

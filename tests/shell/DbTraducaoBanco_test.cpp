@@ -71,8 +71,9 @@ TEST(DbTraducaoBanco, AMissingDatabaseFileAndAPathTooLong) {
     auto cfg = test::demoConfig();
     cfg.ano = "2031";
     std::string caixa = caixaAoAbrir(cfg);
-    EXPECT_NE(caixa.find("Não foi possível abrir o arquivo do banco de dados"), std::string::npos) << caixa;
+    EXPECT_NE(caixa.find("abrir o arquivo do banco de dados"), std::string::npos) << caixa;
     EXPECT_NE(caixa.find("KOVA2031.FDB"), std::string::npos) << caixa;
+    EXPECT_NE(caixa.find("O arquivo não existe nessa pasta."), std::string::npos) << caixa;
     semIngles(caixa);
 
     // A folder key far longer than any path the engine takes.
@@ -151,6 +152,7 @@ TEST(DbTraducaoBanco, WrongServerSystemNamesThePathTried) {
     long codigo = 0;
     const std::string caixa = caixaAoAbrir(cfg, &codigo);
     const std::string tentado = cfg.caminhoBaseDados + "ARQ2025\\KOVA2025.FDB";
+    EXPECT_NE(caixa.find("O arquivo não existe nessa pasta."), std::string::npos) << caixa;
     EXPECT_NE(caixa.find("Caminho tentado no servidor: " + tentado), std::string::npos) << caixa;
     EXPECT_NE(caixa.find("SO_Servidor=WINDOWS"), std::string::npos) << caixa;
     EXPECT_NE(caixa.find("LINUX usa \"/\""), std::string::npos) << caixa;

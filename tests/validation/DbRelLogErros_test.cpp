@@ -172,7 +172,7 @@ TEST(DbRelLogErros, CommandLineAnswersForMissingAndEmptyLogsAndExportsCsv) {
     EXPECT_NE(lista.out.find("\"descricao\":\"Conta; sem \\\"banco\\\"\""), std::string::npos) << lista.out;
 
     Saida desconhecido = programa(inst.ini, "log --modulo ABC");
-    EXPECT_EQ(desconhecido.code, 1);
+    EXPECT_EQ(desconhecido.code, 2) << "a usage error";
     EXPECT_NE(desconhecido.out.find("Módulo desconhecido: ABC"), std::string::npos) << desconhecido.out;
 }
 
