@@ -7,6 +7,8 @@
 #include "app/CliRemessas.h"
 #include "app/CliVerificar.h"
 #include "app/ConsoleMessages.h"
+#include "app/Uso.h"
+#include "db/Firebird.h"
 #include "platform/Platform.h"
 #include "shell/AppException.h"
 #include "shell/BaseDados.h"
@@ -17,6 +19,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -34,7 +37,7 @@ const char* const kUso =
     "            [--escala N] [--ano AAAA] [--substituir]\n"
     "  log --modulo SIGLA       Log de erros da última geração do módulo: --pdf ARQUIVO, --csv ARQUIVO, --json\n"
     "                           (voral log ajuda)\n"
-    "  trava [--entidade N]     Trava de sequências das entidades; --mes MM muda a trava (voral trava ajuda)\n"
+    "  trava [--entidade 001]   Trava de sequências das entidades; --mes MM muda a trava (voral trava ajuda)\n"
     "  sequencias --entidade 001 --mes 03 [--pacote mensal|abertura|encerramento] [--familias A,B]\n"
     "                           Atualiza as sequências por ordem cronológica; `sequencias gerenciar`\n"
     "                           lista e corrige os últimos números, `sequencias gerenciar atualizar`\n"
@@ -52,7 +55,14 @@ const char* const kUso =
     "  --ini ARQUIVO            Usa este arquivo de configuração (a pasta dele passa a ser a de configuração)\n"
     "  --json                   Saída para outros programas (onde o comando a oferece)\n"
     "  --help                   Mostra esta ajuda\n"
-    "  --version                Mostra a versão\n";
+    "  --version                Mostra a versão\n"
+    "\n"
+    "Códigos de saída:\n"
+    "  0    concluído sem problemas\n"
+    "  1    o comando rodou e encontrou problemas (achados, erros na remessa) ou falhou\n"
+    "  2    uso incorreto: comando, opção ou valor inválido; nada foi executado\n"
+    "  130  interrompido por Ctrl-C; 143: interrompido por kill (SIGTERM). A etapa em andamento\n"
+    "       é desfeita antes de sair\n";
 
 // Options of a sub-command: "--name value" pairs and bare flags.
 struct Opcoes {
@@ -70,11 +80,6 @@ struct Opcoes {
         if (it == valores.end()) return std::nullopt;
         return it->second;
     }
-};
-
-class UsoInvalido : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 const std::vector<std::string> kFlags = {"--json", "--substituir", "--sim", "--simular", "--help", "--version"};
@@ -153,37 +158,46 @@ int cmdConfiguracao(const Opcoes& o) {
     std::vector<Linha> caminhos, conexoes, parametros;
     for (const char* codigo : {"B", "BA", "D", "TB", "TD"}) {
         try {
-            caminhos.push_back({codigo, shell::CaminhoDB(cfg, codigo)});
+            caminhos.push_back({codigo, shell::resolverCaminhoDB(cfg, codigo, platform::nativeSeparator())});
         } catch (const std::exception& e) {
             caminhos.push_back({codigo, e.what(), false});
             ++falhas;
         }
     }
 
-    shell::TDM dm(msg, cfg);
-    auto testar = [&](const std::string& nome, const std::function<db::ConnectionParams()>& params,
-                      const std::function<void()>& abrir) {
+    // A listing writes nothing: the connections are opened here, not through the data module,
+    // which would create the working folder, and the "TD" folder is only resolved.
+    auto testar = [&](const std::string& nome, const std::function<db::ConnectionParams()>& params)
+        -> std::unique_ptr<db::Connection> {
         std::string alvo;
         try {
-            alvo = params().connectionString();
-            abrir();
+            const db::ConnectionParams p = params();
+            alvo = p.connectionString();
+            try {
+                db::loadClientLibrary(p.clientLibrary);
+            } catch (const db::ClientLibraryError& e) {
+                throw shell::EncerrarAplicacao(shell::mensagemBibliotecaCliente(cfg, e.what()));
+            }
+            auto con = shell::abrirConexao(cfg, p);
             conexoes.push_back({nome, alvo + " (aberta)"});
+            return con;
         } catch (const shell::EncerrarAplicacao& e) {
-            conexoes.push_back({nome, alvo + " (não abre: " + e.what() + ")", false});
-            ++falhas;
+            conexoes.push_back({nome, alvo + " (não abre: " + ConsoleMessages::plain(e.what()) + ")", false});
         } catch (const std::exception& e) {
             shell::Traducao t = shell::AppException(shell::classificar(e));
             std::string texto = t.caixas.empty() ? e.what() : t.caixas.front().texto;
             conexoes.push_back({nome, alvo + " (não abre: " + ConsoleMessages::plain(texto) + ")", false});
-            ++falhas;
         }
+        ++falhas;
+        return nullptr;
     };
-    testar("Conexao", [&] { return dm.ParametrosConexao(); }, [&] { dm.DataModuleCreate(); });
-    testar("ConexaoAnt", [&] { return dm.ParametrosConexaoAnt(); }, [&] { dm.ConexaoAnt(); });
-    testar("ConexaoPCASP", [&] { return dm.ParametrosConexaoPCASP(); }, [&] { dm.ConexaoPCASP(); });
+    shell::TDM dm(msg, cfg);
+    auto conexao = testar("Conexao", [&] { return dm.ParametrosConexao(); });
+    testar("ConexaoAnt", [&] { return dm.ParametrosConexaoAnt(); });
+    testar("ConexaoPCASP", [&] { return dm.ParametrosConexaoPCASP(); });
 
-    if (dm.ConexaoAberta()) {
-        shell::TCadCli& c = dm.CadCli();
+    if (conexao) {
+        shell::TCadCli c(conexao.get(), -1);
         auto sn = [](bool b) { return std::string(b ? "S" : "N"); };
         parametros = {{"Exercicio", c.Exercicio()},      {"Estado", c.Estado()},
                       {"CGC", c.CGC()},                  {"CLNT1", c.CLNT1()},
@@ -268,6 +282,7 @@ const std::map<std::string, std::function<int(const Opcoes&)>>& comandos() {
 bool isCliInvocation(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--ini") {
+            if (i + 1 >= args.size()) return true; // the command line reports the missing value
             ++i;
             continue;
         }
@@ -312,10 +327,12 @@ int runCli(const std::vector<std::string>& args) {
             std::cout << kUso;
             return 0;
         }
-        return it->second(o);
+        return saidaFinal(it->second(o));
+    } catch (const Interrompido&) {
+        return saidaFinal(kSaidaFalha);
     } catch (const std::exception& e) {
         mostrarErro(e);
-        return 1;
+        return saidaFinal(dynamic_cast<const UsoInvalido*>(&e) ? kSaidaUso : kSaidaFalha);
     }
 }
 

@@ -3,13 +3,16 @@
 #include "app/CliGerar.h"
 
 #include "app/ConsoleMessages.h"
+#include "app/Uso.h"
 #include "generation/LogGeracao.h"
 #include "generation/RemessaMensal.h"
 #include "shell/Entidades.h"
 #include "sequences/UTrava.h"
 #include "shell/BaseDados.h"
+#include "platform/Interrupcao.h"
 #include "validation/BaseDados_TCE.h"
 
+#include <cctype>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
@@ -27,7 +30,7 @@ generation::Pacote pacoteDe(const std::string& nome) {
     if (nome == "abertura") return generation::Pacote::Abertura;
     if (nome == "encerramento") return generation::Pacote::Encerramento;
     if (nome == "reenvio") return generation::Pacote::Reenvio;
-    throw std::invalid_argument("Pacote desconhecido: " + nome + ". Use mensal, abertura, encerramento ou reenvio.");
+    throw UsoInvalido("Pacote desconhecido: " + nome + ". Use mensal, abertura, encerramento ou reenvio.");
 }
 
 std::vector<std::string> separar(const std::string& lista) {
@@ -57,15 +60,37 @@ const char* const kUsoGerar =
 
 int cmdGerar(const ArgumentosComando& a) {
     const bool emJson = a.flag("--json");
-    auto ent = a.valor("--entidade");
+    if (!a.posicionais.empty()) throw UsoInvalido("Argumento desconhecido: " + a.posicionais[0] + ".");
+    // The whole command line is checked before anything is opened.
+    const std::string entidade = entidadeDaOpcao(a.valor("--entidade"));
     auto mes = a.valor("--mes");
-    if (!ent || !mes) throw std::invalid_argument("Informe a entidade e o mês: voral gerar --entidade 001 --mes 03");
+    if (!mes) throw UsoInvalido("Informe o mês com --mes MM: voral gerar --entidade 001 --mes 03");
     std::string m = *mes;
     if (m.size() == 1) m = "0" + m;
+    if (m.size() != 2 || !std::isdigit(static_cast<unsigned char>(m[0])) ||
+        !std::isdigit(static_cast<unsigned char>(m[1])) || m < "01" || m > "12")
+        throw UsoInvalido("Mês inválido: \"" + *mes + "\". Informe um mês de 01 a 12.");
+    const generation::Pacote pacote = pacoteDe(a.valor("--pacote").value_or("mensal"));
+    std::vector<std::string> arquivos;
+    if (auto lista = a.valor("--arquivos")) {
+        for (const auto& nome : separar(*lista)) {
+            const auto* arq = generation::arquivoPorNome(nome);
+            if (!arq) throw UsoInvalido("Arquivo desconhecido no catálogo: " + nome);
+            if (!arq->temCaixa())
+                throw UsoInvalido("O arquivo " + nome + " não tem caixa de seleção; ele acompanha outro arquivo.");
+            arquivos.push_back(arq->arquivo);
+        }
+        if (arquivos.empty()) throw UsoInvalido("Informe ao menos um arquivo em --arquivos.");
+    }
 
     ConsoleMessages msg(a.flag("--sim"));
     shell::TDM dm(msg);
-    dm.DataModuleCreate();
+    abrirBase(dm);
+    try {
+        shell::Entidades(dm.Conexao()).exigir(entidade);
+    } catch (const std::invalid_argument& e) {
+        throw UsoInvalido(e.what());
+    }
     validation::TDM_TCE dmTce(dm);
     dmTce.MEXER = dm.CadCli().Exercicio();
     generation::LogGeracao log(dmTce);
@@ -86,27 +111,34 @@ int cmdGerar(const ArgumentosComando& a) {
                                          gg.Parametros()._CbMes_Index, gg.Parametros().MEXER);
     };
 
+    // Ctrl-C or `kill` reaches the run through the port it already polls between records and
+    // between files: the engine stops, rolls the run back, and the command exits 130 or 143.
+    g.ProcessarMensagens = [&g] {
+        if (platform::interrupcaoSolicitada()) g.PararProgresso = true;
+    };
+
     generation::OpcoesRemessa o;
-    o.entidade = shell::numeroEntidade(*ent);
+    o.entidade = entidade;
     o.mes = m;
-    o.pacote = pacoteDe(a.valor("--pacote").value_or("mensal"));
+    o.pacote = pacote;
     if (auto p = a.valor("--pasta")) {
         o.pasta = *p;
         o.pastaAutomatica = false;
     }
     generation::Selecao sel = remessa.SelecaoDoPacote(o.entidade, o.pacote);
-    if (auto lista = a.valor("--arquivos")) {
+    if (!arquivos.empty()) {
         sel.MarcarGeral(false);
-        for (const auto& nome : separar(*lista)) {
-            const auto* arq = generation::arquivoPorNome(nome);
-            if (!arq) throw std::invalid_argument("Arquivo desconhecido no catálogo: " + nome);
-            if (!arq->temCaixa())
-                throw std::invalid_argument("O arquivo " + nome + " não tem caixa de seleção; ele acompanha outro arquivo.");
-            sel.marcar(arq->arquivo, true);
-        }
+        for (const auto& nome : arquivos) sel.marcar(nome, true);
     }
 
-    generation::ResultadoRemessa r = remessa.Executar(o, sel);
+    generation::ResultadoRemessa r;
+    {
+        platform::ParadaControlada parada;
+        r = remessa.Executar(o, sel);
+    }
+    if (platform::interrupcaoSolicitada())
+        return saidaFinal(kSaidaFalha, "a remessa foi desfeita: nenhuma marca de envio, trava ou arquivo compactado "
+                                       "foi gravado.");
     db::Dataset& res = g.CdsArquivos;
     const auto semGerador = generation::TDmGerar::ArquivosSemGerador();
 
@@ -156,7 +188,7 @@ int cmdGerar(const ArgumentosComando& a) {
                       << " registro(s) marcados pela remessa anterior deste mês, ainda não entregue, foram enviados de novo.\n";
         if (r.situacao == generation::SituacaoRemessa::Parada) std::cout << r.mensagem << "\n";
     }
-    return r.situacao == generation::SituacaoRemessa::Sucesso ? 0 : 1;
+    return r.situacao == generation::SituacaoRemessa::Sucesso ? kSaidaOk : kSaidaFalha;
 }
 
 } // namespace voral::app

@@ -2,6 +2,7 @@
 #include "app/CliLogTrava.h"
 
 #include "app/ConsoleMessages.h"
+#include "app/Uso.h"
 #include "shell/BaseDados.h"
 #include "shell/Caminhos.h"
 #include "validation/BaseDados_TCE.h"
@@ -43,10 +44,38 @@ std::optional<std::string> ArgumentosComando::valor(const std::string& k) const 
 
 namespace {
 
-class UsoErrado : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using UsoErrado = UsoInvalido;
+
+// The PDF writer needs Qt's fonts, hence an application object; there is no screen to use.
+std::unique_ptr<QGuiApplication> aplicacaoSemTela() {
+    if (QGuiApplication::instance()) return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    static int argc = 1;
+    static char nome[] = "voral";
+    static char* argv[] = {nome, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+
+// An empty log still gives the files asked for: whoever asked for the report (to print it, to
+// attach it to a process) gets one that says the last generation logged no error, instead of a
+// success with no file. The spreadsheet has the header only.
+void gravarLogVazio(validation::TDM_TCE& tce, const validation::ModuloLog& m, const std::optional<std::string>& pdf,
+                    const std::optional<std::string>& csv) {
+    if (csv) {
+        validation::ExportarLogCsv(db::Dataset(validation::CamposLogErros()), *csv);
+        std::cout << "Planilha gravada: " << *csv << " (0 entradas)\n";
+    }
+    if (pdf) {
+        validation::RelAjuda rel;
+        rel.entidade = validation::LerCabecalhoEntidade(tce);
+        rel.LblForm = "Log de Erros - " + (m.item.empty() ? m.sigla : m.item) + " (" + m.arquivo + ")";
+        rel.LblMemo = ConsoleMessages::plain(m.textoVazio);
+        auto app = aplicacaoSemTela();
+        validation::ui::gravarRelAjudaPdf(rel, QString::fromStdString(*pdf));
+        std::cout << "Relatório gravado: " << *pdf << " (0 entradas)\n";
+    }
+}
 
 
 // A text of several lines, each after `recuo`.
@@ -62,16 +91,6 @@ std::string recuado(const std::string& texto, const std::string& recuo) {
         }
     }
     return r;
-}
-
-// The PDF writer needs Qt's fonts, hence an application object; there is no screen to use.
-std::unique_ptr<QGuiApplication> aplicacaoSemTela() {
-    if (QGuiApplication::instance()) return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    static int argc = 1;
-    static char nome[] = "voral";
-    static char* argv[] = {nome, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 void listar(const validation::TDM_TCE& tce, const std::string& caminho) {
@@ -139,7 +158,7 @@ int cmdLog(const ArgumentosComando& a) {
         const std::string caminho = validation::CaminhoLogModulo(dm.Config(), m->sigla);
         switch (validation::AbrirLogParaVisualizar(tce, *m, msg)) {
         case validation::VisualizacaoLog::ArquivoAusente: std::cerr << "  " << caminho << "\n"; return 1;
-        case validation::VisualizacaoLog::Vazio: return 0;
+        case validation::VisualizacaoLog::Vazio: gravarLogVazio(tce, *m, pdf, csv); return kSaidaOk;
         case validation::VisualizacaoLog::Relatorio: break;
         }
 
@@ -162,7 +181,7 @@ int cmdLog(const ArgumentosComando& a) {
         return 0;
     } catch (const UsoErrado& e) {
         std::cerr << e.what() << "\n\n" << kUsoLog;
-        return 1;
+        return kSaidaUso;
     }
 }
 

@@ -25,8 +25,8 @@ extern const char* const kUsoTrava;
 // a listing, a PDF report or a CSV spreadsheet. Returns the exit code.
 int cmdLog(const ArgumentosComando& a);
 
-// `voral trava [--entidade N] [--mes MM [--sim] [--chave K --desafio N]]`,
-// `voral trava chave --desafio N [--data dd/mm/aaaa]`, `voral trava senha-mestra`.
+// `voral trava [--entidade 001] [--mes MM [--sim]]`; a release key, when one is needed, is
+// read from the standard input after the ID is shown.
 int cmdTrava(const ArgumentosComando& a);
 
 } // namespace voral::app

@@ -5,6 +5,7 @@
 
 #include "app/ConsoleMessages.h"
 #include "app/Json.h"
+#include "app/Uso.h"
 #include "generation/ComparaRemessa.h"
 #include "generation/LivroRemessas.h"
 #include "generation/LogGeracao.h"
@@ -49,15 +50,15 @@ generation::Pacote pacoteDe(const std::optional<std::string>& nome) {
     if (n == "abertura") return generation::Pacote::Abertura;
     if (n == "encerramento") return generation::Pacote::Encerramento;
     if (n == "reenvio") return generation::Pacote::Reenvio;
-    throw std::invalid_argument("Pacote desconhecido: " + n + ". Use mensal, abertura, encerramento ou reenvio.");
+    throw UsoInvalido("Pacote desconhecido: " + n + ". Use mensal, abertura, encerramento ou reenvio.");
 }
 
 std::string mesDe(const std::optional<std::string>& mes) {
-    if (!mes) throw std::invalid_argument("Informe o mês com --mes MM.");
+    if (!mes) throw UsoInvalido("Informe o mês com --mes MM.");
     std::string m = texto::aparar(*mes);
     if (m.size() == 1) m = "0" + m;
     if (m.size() != 2 || !texto::soDigitos(m) || m < "01" || m > "12")
-        throw std::invalid_argument("Mês inválido: \"" + *mes + "\". Informe de 01 a 12.");
+        throw UsoInvalido("Mês inválido: \"" + *mes + "\". Informe de 01 a 12.");
     return m;
 }
 
@@ -71,7 +72,7 @@ std::string quando(const db::Value& v) {
 struct Base {
     ConsoleMessages msg;
     shell::TDM dm{msg};
-    Base() { dm.DataModuleCreate(); }
+    Base() { abrirBase(dm); }
 };
 
 int listar(const ArgumentosComando& a, Base& b, const shell::Entidade& ent) {
@@ -202,7 +203,7 @@ int diff(const ArgumentosComando& a, Base& b, const shell::Entidade& ent) {
         for (const auto& l : d.primeiras) std::cout << "      " << l << "\n";
     }
     if (!diferente) std::cout << "  Nenhuma diferença.\n";
-    return diferente ? 1 : 0;
+    return diferente ? kSaidaFalha : kSaidaOk;
 }
 
 int recuperar(const ArgumentosComando& a, Base& b, const shell::Entidade& ent) {
@@ -238,12 +239,15 @@ int cmdRemessas(const ArgumentosComando& a) {
         return 0;
     }
     if (!acao.empty() && acao != "confirmar" && acao != "diff" && acao != "recuperar")
-        throw std::invalid_argument("Ação desconhecida: " + acao + ". Use confirmar, diff ou recuperar (voral remessas ajuda).");
-    const auto entidade = a.valor("--entidade");
-    if (!entidade) throw std::invalid_argument("Informe a entidade com --entidade 001.");
-    const std::string numero = shell::numeroEntidade(*entidade);
+        throw UsoInvalido("Ação desconhecida: " + acao + ". Use confirmar, diff ou recuperar (voral remessas ajuda).");
+    const std::string numero = entidadeDaOpcao(a.valor("--entidade"));
     Base b;
-    const shell::Entidade ent = shell::Entidades(b.dm.Conexao()).exigir(numero);
+    shell::Entidade ent;
+    try {
+        ent = shell::Entidades(b.dm.Conexao()).exigir(numero);
+    } catch (const std::invalid_argument& e) {
+        throw UsoInvalido(e.what());
+    }
     if (acao == "confirmar") return confirmar(a, b, ent);
     if (acao == "diff") return diff(a, b, ent);
     if (acao == "recuperar") return recuperar(a, b, ent);

@@ -1,6 +1,8 @@
 #include "app/CliSequencias.h"
 
 #include "app/ConsoleMessages.h"
+#include "app/Uso.h"
+#include "platform/Interrupcao.h"
 #include "sequences/UDmAtualiza.h"
 #include "sequences/UDmSeqGerencia.h"
 #include "shell/BaseDados.h"
@@ -28,10 +30,7 @@ const char* const kUsoSequencias =
 
 namespace {
 
-class UsoErrado : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using UsoErrado = UsoInvalido;
 
 using texto::soDigitos;
 
@@ -54,7 +53,7 @@ struct Base {
                       << "\nInforme-o com --ini ARQUIVO.\n";
             return false;
         }
-        dm.DataModuleCreate();
+        abrirBase(dm);
         return true;
     }
 };
@@ -71,7 +70,7 @@ std::string codAudesp(shell::TDM& dm, int empresa, std::string& nome) {
 int gerenciar(const ArgumentosComando& a) {
     const bool recalcular = a.posicionais.size() > 1 && a.posicionais[1] == "atualizar";
     if (a.posicionais.size() > 1 && !recalcular) throw UsoErrado("Argumento desconhecido: " + a.posicionais[1] + ".");
-    const int empresa = numero("--entidade", a.valor("--entidade"), 0, 999);
+    const int empresa = std::stoi(entidadeDaOpcao(a.valor("--entidade")));
     Base b;
     if (!b.abrir()) return 1;
     std::string nome;
@@ -111,7 +110,7 @@ int gerenciar(const ArgumentosComando& a) {
 }
 
 int atualizar(const ArgumentosComando& a) {
-    const int empresa = numero("--entidade", a.valor("--entidade"), 0, 999);
+    const int empresa = std::stoi(entidadeDaOpcao(a.valor("--entidade")));
     const int mes = numero("--mes", a.valor("--mes"), 1, 12);
     const std::string pacote = a.valor("--pacote").value_or("mensal");
     if (pacote != "mensal" && pacote != "abertura" && pacote != "encerramento")
@@ -137,7 +136,10 @@ int atualizar(const ArgumentosComando& a) {
     eng.Tela.checked = [&](const std::string& ck) { return caixas.count(ck) > 0; };
     long total = 0, feito = 0;
     std::string legenda;
+    // Ctrl-C or `kill` reaches the numbering through its progress port, called per record: the
+    // family being numbered unwinds and its transaction is rolled back.
     eng.Aguarde = [&](const std::string& op, const std::string& texto, long n, const std::string&) {
+        if (op != "DESTRUIR") verificarInterrupcao();
         if (op == "CRIAR") {
             legenda = texto;
             total = feito = 0;
@@ -152,9 +154,15 @@ int atualizar(const ArgumentosComando& a) {
     };
     char ent[16];
     std::snprintf(ent, sizeof ent, "%03d", empresa);
-    eng._Confirmar(doisDigitos(mes) + " - ", std::string(ent) + " - ", pacote == "encerramento",
-                   pacote == "abertura", mes - 1);
-    return eng.UltimaExecucaoOk() ? 0 : 1;
+    {
+        platform::ParadaControlada parada;
+        eng._Confirmar(doisDigitos(mes) + " - ", std::string(ent) + " - ", pacote == "encerramento",
+                       pacote == "abertura", mes - 1);
+    }
+    if (platform::interrupcaoSolicitada())
+        return saidaFinal(kSaidaFalha, "a família em andamento foi desfeita; as famílias já concluídas antes do "
+                                       "pedido ficam numeradas por inteiro. Execute de novo para completar o mês.");
+    return eng.UltimaExecucaoOk() ? kSaidaOk : kSaidaFalha;
 }
 
 } // namespace
@@ -170,7 +178,7 @@ int cmdSequencias(const ArgumentosComando& a) {
         return atualizar(a);
     } catch (const UsoErrado& e) {
         std::cerr << e.what() << "\n\n" << kUsoSequencias;
-        return 2;
+        return kSaidaUso;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "shell/Texto.h"
 
 #include "app/ConsoleMessages.h"
+#include "app/Uso.h"
 #include "sequences/UTrava.h"
 #include "shell/BaseDados.h"
 
@@ -14,27 +15,21 @@
 namespace voral::app {
 
 const char* const kUsoTrava =
-    "Uso: voral [--ini ARQUIVO] trava [--entidade N] [--json]\n"
-    "       voral [--ini ARQUIVO] trava --entidade N --mes MM [--sim] [--desafio ID --chave CHAVE]\n"
-    "       voral [--ini ARQUIVO] trava chave --desafio ID [--data dd/mm/aaaa]\n"
-    "       voral [--ini ARQUIVO] trava senha-mestra < arquivo-com-a-senha\n"
+    "Uso: voral [--ini ARQUIVO] trava [--entidade 001] [--json]\n"
+    "       voral [--ini ARQUIVO] trava --entidade 001 --mes MM [--sim]\n"
     "\n"
     "Mostra a trava de sequências das entidades ou a muda.\n"
-    "  --entidade N     Código da entidade (EMPRESA), como 001\n"
+    "  --entidade 001   Código da entidade (EMPRESA)\n"
     "  --mes MM         Trava até o fim do mês MM do exercício; 00 retira a trava\n"
     "  --sim            Confirma o avanço da trava sem perguntar\n"
-    "  --desafio ID     O ID de Liberação mostrado numa tentativa anterior, para quem recuar a trava\n"
-    "  --chave CHAVE    A Chave de Liberação daquele ID (ou a senha mestra)\n"
-    "Recuar ou retirar a trava pede a chave de liberação: a primeira tentativa mostra o ID, que o\n"
-    "suporte troca pela chave do dia (`voral trava chave --desafio ID`, com o segredo configurado).\n"
-    "`trava senha-mestra` lê uma palavra de seis letras e mostra o valor de TRAVA_SENHA_MESTRA.\n";
+    "Recuar ou retirar a trava pede a Chave de Liberação do suporte: o comando mostra o ID de\n"
+    "Liberação, que o suporte lê com a ferramenta voral-chave, e espera a chave na entrada padrão\n"
+    "(uma linha). A chave vale só para aquele ID, enquanto o comando espera. A instalação precisa da\n"
+    "chave pública do suporte em TRAVA_CHAVE_PUBLICA, na seção [VORAL2013] do arquivo de configuração.\n";
 
 namespace {
 
-class UsoErrado : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using UsoErrado = UsoInvalido;
 
 using texto::soDigitos;
 
@@ -44,40 +39,6 @@ int numero(const std::string& nome, const std::string& v, int minimo, int maximo
     return std::stoi(v);
 }
 
-
-int cmdChave(const ArgumentosComando& a) {
-    const auto d = a.valor("--desafio");
-    if (!d) throw UsoErrado("Informe o ID de liberação com --desafio ID.");
-    const int desafio = numero("--desafio", *d, 0, sequences::kDesafioMaximo);
-    db::Date dia = db::Date::today();
-    if (auto t = a.valor("--data")) {
-        auto p = db::Date::parse(*t);
-        if (!p) throw UsoErrado("Data inválida: " + *t + ". Use dd/mm/aaaa.");
-        dia = *p;
-    }
-    const sequences::ConfigLiberacao cfg = sequences::ConfigLiberacao::ler();
-    if (cfg.segredo.empty()) {
-        std::cerr << "O segredo das chaves de liberação não está configurado: informe TRAVA_SEGREDO na seção "
-                     "VORAL2013 do arquivo de configuração ou a variável VORAL_TRAVA_SEGREDO.\n";
-        return 1;
-    }
-    std::cout << sequences::CalcularChaveLiberacao(cfg.segredo, desafio, dia) << "\n";
-    return 0;
-}
-
-int cmdSenhaMestra() {
-    std::string senha;
-    std::getline(std::cin, senha);
-    if (!senha.empty() && senha.back() == '\r') senha.pop_back();
-    try {
-        const std::string h = sequences::HashSenhaMestra(senha);
-        std::cout << "Grave na seção [VORAL2013] do arquivo de configuração:\nTRAVA_SENHA_MESTRA=" << h << "\n";
-    } catch (const std::invalid_argument& e) {
-        std::cerr << e.what() << "\n";
-        return 1;
-    }
-    return 0;
-}
 
 void mostrarEntidade(db::Dataset& cds, std::ostream& out) {
     const db::Value trava = cds.field("TRAVADIARIO");
@@ -90,8 +51,12 @@ void mostrarEntidade(db::Dataset& cds, std::ostream& out) {
 
 int cmdMostrarOuMudar(const ArgumentosComando& a) {
     std::optional<int> entidade;
-    if (auto e = a.valor("--entidade")) entidade = numero("--entidade", *e, 0, 999999999);
+    if (auto e = a.valor("--entidade")) entidade = std::stoi(entidadeDaOpcao(e));
     std::optional<std::string> mes;
+    for (const char* antiga : {"--chave", "--desafio"})
+        if (a.valor(antiga))
+            throw UsoErrado(std::string("A opção ") + antiga +
+                            " não existe mais: o comando mostra o ID de Liberação e pede a chave na mesma execução.");
     if (auto m = a.valor("--mes")) {
         const int n = numero("--mes", *m, 0, 12);
         mes = (n < 10 ? "0" : "") + std::to_string(n);
@@ -105,14 +70,14 @@ int cmdMostrarOuMudar(const ArgumentosComando& a) {
                   << "\nInforme-o com --ini ARQUIVO.\n";
         return 1;
     }
-    dm.DataModuleCreate();
+    abrirBase(dm);
     sequences::TTrava trava(dm, msg);
     trava.FormShow();
     db::Dataset& cds = trava.Cds();
 
     if (entidade && !cds.locate("EMPRESA", {*entidade})) {
-        std::cerr << "Entidade não encontrada: " << *entidade << "\n";
-        return 1;
+        std::cerr << "Entidade não encontrada: " << *a.valor("--entidade") << ".\n";
+        return kSaidaUso;
     }
     if (!mes) {
         if (a.flag("--json")) {
@@ -150,26 +115,30 @@ int cmdMostrarOuMudar(const ArgumentosComando& a) {
         return 0;
     }
 
-    const auto chave = a.valor("--chave");
-    if (auto d = a.valor("--desafio")) {
-        const int desafio = numero("--desafio", *d, 0, sequences::kDesafioMaximo);
-        trava.sortear = [desafio] { return desafio; };
-    }
     bool pediuChave = false;
-    const sequences::DialogoLiberacao liberar = [&](int desafio) -> std::optional<std::string> {
+    // The key is asked for in this same run: it exists only in this process's memory.
+    const sequences::DialogoLiberacao liberar = [&](const std::string& id) -> std::optional<std::string> {
         pediuChave = true;
-        if (chave) return *chave;
-        std::cerr << "Recuar ou retirar a trava pede a chave de liberação.\n"
-                  << "ID de Liberação da Trava de Sequências: " << desafio << "\n"
-                  << "Peça a chave ao suporte e repita o comando com --desafio " << desafio << " --chave CHAVE\n";
-        return std::nullopt;
+        std::cerr << "Recuar ou retirar a trava pede a Chave de Liberação do suporte.\n"
+                  << "ID de Liberação da Trava de Sequências: " << id << "\n"
+                  << "Envie o ID ao suporte e digite a chave recebida (linha vazia cancela).\n"
+                  << "Chave de Liberação: " << std::flush;
+        std::string linha;
+        if (!std::getline(std::cin, linha)) {
+            std::cerr << "\n";
+            return std::nullopt;
+        }
+        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        if (texto::aparar(linha).empty()) return std::nullopt;
+        return linha;
     };
     switch (trava.BtnOkClick(*mes, liberar)) {
-    case sequences::ResultadoTrava::Salvo: mostrarEntidade(cds, std::cout); return 0;
+    case sequences::ResultadoTrava::Salvo: mostrarEntidade(cds, std::cout); return kSaidaOk;
     case sequences::ResultadoTrava::NaoConfirmado:
-        if (!pediuChave) std::cerr << "Nada foi alterado: confirme com --sim.\n";
-        return 1;
-    default: return 1;
+        std::cerr << (pediuChave ? "Nada foi alterado: a chave não foi informada.\n"
+                                 : "Nada foi alterado: confirme com --sim.\n");
+        return kSaidaFalha;
+    default: return kSaidaFalha;
     }
 }
 
@@ -182,14 +151,15 @@ int cmdTrava(const ArgumentosComando& a) {
                 std::cout << kUsoTrava;
                 return 0;
             }
-            if (a.posicionais.size() == 1 && a.posicionais[0] == "chave") return cmdChave(a);
-            if (a.posicionais.size() == 1 && a.posicionais[0] == "senha-mestra") return cmdSenhaMestra();
+            if (a.posicionais[0] == "chave" || a.posicionais[0] == "senha-mestra")
+                throw UsoErrado("A emissão de chaves de liberação não faz parte do programa instalado: o suporte usa "
+                                "a ferramenta voral-chave.");
             throw UsoErrado("Argumento desconhecido: " + a.posicionais[0] + ".");
         }
         return cmdMostrarOuMudar(a);
     } catch (const UsoErrado& e) {
         std::cerr << e.what() << "\n\n" << kUsoTrava;
-        return 1;
+        return kSaidaUso;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "app/CliVerificar.h"
 
 #include "app/ConsoleMessages.h"
+#include "app/Uso.h"
+#include "platform/Interrupcao.h"
 #include "shell/BaseDados.h"
 #include "validation/BaseDados_TCE.h"
 #include "validation/UInconsistencia.h"
@@ -40,21 +42,22 @@ int cmdVerificar(const ArgumentosComando& a) {
         std::cout << kUsoVerificar;
         return 0;
     }
-    const auto ent = a.valor("--entidade");
     const auto mes = a.valor("--mes");
-    if (!ent || !mes) {
-        std::cerr << "Informe --entidade e --mes.\n" << kUsoVerificar;
-        return 2;
+    std::string e;
+    try {
+        if (!a.posicionais.empty()) throw UsoInvalido("Argumento desconhecido: " + a.posicionais[0] + ".");
+        e = entidadeDaOpcao(a.valor("--entidade"));
+    } catch (const UsoInvalido& ex) {
+        std::cerr << ex.what() << "\n\n" << kUsoVerificar;
+        return kSaidaUso;
     }
-    std::string e = *ent;
-    if (e.empty() || e.size() > 3 || !std::all_of(e.begin(), e.end(), [](unsigned char c) { return std::isdigit(c); })) {
-        std::cerr << "Entidade inválida: \"" << e << "\" (use o número de três dígitos, como 001).\n";
-        return 2;
+    if (!mes) {
+        std::cerr << "Informe o mês com --mes MM.\n\n" << kUsoVerificar;
+        return kSaidaUso;
     }
-    e = std::string(3 - e.size(), '0') + e;
     if (!doisDigitos(*mes) || std::stoi(*mes) > 12) {
         std::cerr << "Mês inválido: \"" << *mes << "\" (use 00 a 12).\n";
-        return 2;
+        return kSaidaUso;
     }
     std::vector<std::string> siglas;
     for (const auto& m : validation::ModulosVerificacao()) siglas.push_back(m.sigla);
@@ -65,22 +68,27 @@ int cmdVerificar(const ArgumentosComando& a) {
             const auto& ms = validation::ModulosVerificacao();
             if (std::none_of(ms.begin(), ms.end(), [&](const auto& m) { return m.sigla == s; })) {
                 std::cerr << "Módulo desconhecido: \"" << s << "\" (use CAD, PLA, CON, LIC, PAT, OBR ou TES).\n";
-                return 2;
+                return kSaidaUso;
             }
         }
     }
 
     ConsoleMessages msg;
     shell::TDM dm(msg);
-    dm.DataModuleCreate();
+    abrirBase(dm);
     validation::TDM_TCE tce(dm);
     tce.MEXER = dm.CadCli().Exercicio();
     validation::TInconsistencia inc(tce);
+    // Ctrl-C or `kill` reaches the check through the port it calls between rules: the check's
+    // own cancel flag stops it before the next rule, and the module in progress is not saved.
+    tce.setProcessarMensagens([&inc] {
+        if (platform::interrupcaoSolicitada()) inc.Cancelar = true;
+    });
     try {
         inc.DefinirEntidade(e);
     } catch (const std::runtime_error& ex) {
         std::cerr << ex.what() << "\n";
-        return 2;
+        return kSaidaUso;
     }
     inc.mes = *mes;
     inc.exercicio = tce.MEXER;
@@ -105,11 +113,18 @@ int cmdVerificar(const ArgumentosComando& a) {
         db::Dataset orig = log;
         for (orig.first(); !orig.eof(); orig.next()) todos.appendRecord(orig.currentValues());
     };
-    const auto resultados = inc.Verificar(siglas);
+    std::vector<validation::ResultadoModulo> resultados;
+    {
+        platform::ParadaControlada parada;
+        resultados = inc.Verificar(siglas);
+    }
+    if (platform::interrupcaoSolicitada())
+        return saidaFinal(kSaidaFalha, "os logs dos módulos já verificados ficam gravados; o do módulo em "
+                                       "andamento não foi gravado.");
     const bool erros = std::any_of(resultados.begin(), resultados.end(), [](const auto& r) { return r.erros; });
     if (const auto csv = a.valor("--csv")) validation::ExportarLogCsv(todos, *csv);
     std::cout << ConsoleMessages::plain(erros ? validation::kMsgComErros : validation::kMsgSemErros) << "\n";
-    return erros ? 1 : 0;
+    return erros ? kSaidaFalha : kSaidaOk;
 }
 
 } // namespace voral::app

@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -37,9 +39,31 @@ std::string opcaoIni(int argc, char** argv) {
     return {};
 }
 
+const char* const kSemTela =
+    "Não há tela disponível para abrir a janela principal do VORAL (nenhum DISPLAY ou WAYLAND_DISPLAY, ou a "
+    "tela indicada não responde).\n"
+    "Abra o programa numa sessão gráfica, ou use um dos comandos de linha (voral --help).\n";
+
+// Qt ends the process when the window system cannot be reached; the user gets a Portuguese
+// sentence and an ordinary failure instead of an abort.
+void aoMensagemQt(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+    if (tipo == QtFatalMsg) {
+        std::fputs(kSemTela, stderr);
+        std::fprintf(stderr, "(%s)\n", texto.toLocal8Bit().constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+}
+
 } // namespace
 
 int runGui(int argc, char** argv) {
+    if (!platform::graphicalDisplayAvailable()) {
+        std::fputs(kSemTela, stderr);
+        return 1;
+    }
+    qInstallMessageHandler(aoMensagemQt);
     shell::ui::VoralApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VORAL 2019"));
     QApplication::setOrganizationName(QStringLiteral("VORAL"));

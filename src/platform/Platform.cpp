@@ -228,6 +228,43 @@ std::string readFile(const std::string& path) {
     return bytes;
 }
 
+void writeNewPrivateFile(const std::string& path, std::string_view bytes) {
+#ifdef _WIN32
+    const std::wstring w = toWide(path);
+    HANDLE h = CreateFileW(w.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) failWrite(path, lastError());
+    DWORD wrote = 0;
+    const bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) && wrote == bytes.size() &&
+                    FlushFileBuffers(h);
+    const std::error_code err = ok ? std::error_code() : lastError();
+    CloseHandle(h);
+    if (!ok) {
+        DeleteFileW(w.c_str());
+        failWrite(path, err);
+    }
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) failWrite(path, lastError());
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const std::error_code err = lastError();
+            ::close(fd);
+            ::unlink(path.c_str());
+            failWrite(path, err);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const std::error_code err = lastError();
+        ::unlink(path.c_str());
+        failWrite(path, err);
+    }
+#endif
+}
+
 void writeFileAtomic(const std::string& path, std::string_view bytes) {
     fs::path target = toPath(path);
     std::error_code ec;
@@ -336,6 +373,18 @@ std::string parentDir(const std::string& path) {
 #endif
     if (pos == std::string::npos) return {};
     return path.substr(0, pos + 1);
+}
+
+bool graphicalDisplayAvailable() {
+#ifdef _WIN32
+    return true;
+#else
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const auto valor = getEnv(v);
+        if (valor && !valor->empty()) return true;
+    }
+    return false;
+#endif
 }
 
 std::string defaultFirebirdClientLibrary() {

@@ -57,6 +57,10 @@ std::string readFile(const std::string& path);
 // on failure; the target is then untouched.
 void writeFileAtomic(const std::string& path, std::string_view bytes);
 
+// Creates a new file that only its owner can read and write (on Windows, the folder's rules
+// apply) and writes the bytes. Refuses to replace an existing file. Throws FileError.
+void writeNewPrivateFile(const std::string& path, std::string_view bytes);
+
 // Size in bytes and last modification time; nullopt when the path is not a readable file.
 std::optional<std::uintmax_t> fileSize(const std::string& path);
 std::optional<std::chrono::system_clock::time_point> fileModificationTime(const std::string& path);
@@ -66,6 +70,10 @@ std::string absolutePath(const std::string& path);
 
 // Folder part of a path, ending with the separator ("" when the path has no folder part).
 std::string parentDir(const std::string& path);
+
+// Whether windows can be shown: always on Windows; elsewhere when a display server is named
+// (DISPLAY or WAYLAND_DISPLAY) or Qt is told which platform to use (QT_QPA_PLATFORM).
+bool graphicalDisplayAvailable();
 
 // File name of the Firebird client library when the configuration names none.
 std::string defaultFirebirdClientLibrary();

@@ -6,16 +6,6 @@
 #include "shell/Funcoes.h"
 #include "shell/Texto.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-
-#include <algorithm>
-#include <array>
-#include <cctype>
-#include <cstdint>
-#include <random>
 #include <stdexcept>
 
 namespace voral::sequences {
@@ -36,59 +26,8 @@ int numeroMes(std::string_view mes) {
 
 std::string doisDigitos(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-std::string hex(const unsigned char* p, std::size_t n) {
-    static const char* d = "0123456789abcdef";
-    std::string r;
-    for (std::size_t i = 0; i < n; ++i) {
-        r += d[p[i] >> 4];
-        r += d[p[i] & 15];
-    }
-    return r;
-}
-
-std::optional<std::string> deHex(std::string_view s) {
-    if (s.size() % 2) return std::nullopt;
-    auto v = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    std::string r;
-    for (std::size_t i = 0; i < s.size(); i += 2) {
-        const int a = v(s[i]), b = v(s[i + 1]);
-        if (a < 0 || b < 0) return std::nullopt;
-        r += static_cast<char>(a * 16 + b);
-    }
-    return r;
-}
-
-using texto::maiusculas;
-
-constexpr int kIteracoesSenha = 200000;
-
 // The entity codes are bound as a text of this many bytes: longer ones match nothing.
 constexpr std::size_t kCodigoMaximo = 1000;
-
-std::string pbkdf2(std::string_view senha, std::string_view sal, int iteracoes) {
-    std::array<unsigned char, 32> out{};
-    if (PKCS5_PBKDF2_HMAC(senha.data(), static_cast<int>(senha.size()),
-                          reinterpret_cast<const unsigned char*>(sal.data()), static_cast<int>(sal.size()), iteracoes,
-                          EVP_sha256(), static_cast<int>(out.size()), out.data()) != 1)
-        throw std::runtime_error("Falha ao calcular o resumo da senha mestra.");
-    return std::string(reinterpret_cast<const char*>(out.data()), out.size());
-}
-
-std::vector<std::string> separar(std::string_view s, char sep) {
-    std::vector<std::string> r(1);
-    for (char c : s) {
-        if (c == sep)
-            r.emplace_back();
-        else
-            r.back() += c;
-    }
-    return r;
-}
 
 } // namespace
 
@@ -160,74 +99,28 @@ std::optional<db::Date> DataTrava(std::string_view valor, std::string_view exerc
 
 ConfigLiberacao ConfigLiberacao::ler() {
     ConfigLiberacao c;
-    if (auto env = platform::getEnv("VORAL_TRAVA_SEGREDO"); env && !env->empty())
-        c.segredo = *env;
-    else
-        c.segredo = shell::lerParametro(shell::kSecaoVoral, "TRAVA_SEGREDO");
-    c.senhaMestraHash = aparar(shell::lerParametro(shell::kSecaoVoral, "TRAVA_SENHA_MESTRA"));
-    return c;
-}
-
-int SortearDesafio() {
-    std::random_device rd;
-    std::uniform_int_distribution<int> dist(0, kDesafioMaximo);
-    return dist(rd);
-}
-
-std::string CalcularChaveLiberacao(std::string_view segredo, int desafio, const db::Date& dia) {
-    if (segredo.empty())
-        throw std::invalid_argument("O segredo das chaves de liberação da trava não está configurado "
-                                    "(TRAVA_SEGREDO na seção VORAL2013 ou a variável VORAL_TRAVA_SEGREDO).");
-    if (desafio < 0 || desafio > kDesafioMaximo)
-        throw std::invalid_argument("ID de liberação inválido: " + std::to_string(desafio) + ".");
-    const std::string mensagem = std::to_string(desafio) + "|" + dia.iso();
-    std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
-    unsigned int n = 0;
-    if (!HMAC(EVP_sha256(), segredo.data(), static_cast<int>(segredo.size()),
-              reinterpret_cast<const unsigned char*>(mensagem.data()), mensagem.size(), mac.data(), &n) ||
-        n < 8)
-        throw std::runtime_error("Falha ao calcular a chave de liberação.");
-    std::uint64_t x = 0;
-    for (int i = 0; i < 8; ++i)
-        x = (x << 8) | mac[static_cast<std::size_t>(i)];
-    return std::to_string(x % 100000000ULL);
-}
-
-bool ChaveAceita(const ConfigLiberacao& cfg, int desafio, const db::Date& hoje, std::string_view digitada) {
-    const std::string k = maiusculas(aparar(digitada));
-    if (k.empty()) return false;
-    if (!cfg.segredo.empty() && soDigitos(k) && desafio >= 0 && desafio <= kDesafioMaximo) {
-        std::string semZeros = k.substr(std::min(k.find_first_not_of('0'), k.size() - 1));
-        const std::string certa = CalcularChaveLiberacao(cfg.segredo, desafio, hoje);
-        if (semZeros.size() == certa.size() && CRYPTO_memcmp(semZeros.data(), certa.data(), certa.size()) == 0)
-            return true;
+    const std::string texto = aparar(shell::lerParametro(shell::kSecaoVoral, "TRAVA_CHAVE_PUBLICA"));
+    if (auto k = lerChavePublica(texto)) c.chavePublica = *k;
+    if (!c.chavePublica.empty()) return c;
+    c.erro = texto.empty() ? "Esta instalação não tem a chave pública de liberação do suporte (TRAVA_CHAVE_PUBLICA "
+                             "na seção VORAL2013 do arquivo de configuração), e sem ela nenhuma chave de liberação "
+                             "pode ser conferida."
+                           : "A chave pública de liberação (TRAVA_CHAVE_PUBLICA na seção VORAL2013 do arquivo de "
+                             "configuração) não tem 64 dígitos hexadecimais.";
+    // Settings of earlier versions held what made the keys; they are not used any more.
+    std::vector<std::string> antigas;
+    for (const char* k : kChavesAntigas)
+        if (!aparar(shell::lerParametro(shell::kSecaoVoral, k)).empty()) antigas.push_back(k);
+    if (auto env = platform::getEnv(kVariavelAntiga); env && !env->empty()) antigas.push_back(kVariavelAntiga);
+    if (!antigas.empty()) {
+        std::string lista;
+        for (std::size_t n = 0; n < antigas.size(); ++n) lista += (n ? ", " : "") + antigas[n];
+        c.erro += "\r\rA chave de liberação mudou: a configuração antiga (" + lista +
+                  ") não é mais usada, porque quem tinha o arquivo de configuração podia gerar as próprias "
+                  "chaves, e pode ser apagada. Peça ao suporte a chave pública e grave-a em TRAVA_CHAVE_PUBLICA.";
     }
-    return !cfg.senhaMestraHash.empty() && ConfereSenhaMestra(cfg.senhaMestraHash, k);
-}
-
-std::string HashSenhaMestra(std::string_view senha) {
-    const std::string s = maiusculas(aparar(senha));
-    if (s.size() != 6 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-        throw std::invalid_argument("A senha mestra deve ter seis letras (A a Z).");
-    std::array<unsigned char, 16> sal{};
-    if (RAND_bytes(sal.data(), static_cast<int>(sal.size())) != 1)
-        throw std::runtime_error("Falha ao sortear o sal da senha mestra.");
-    const std::string salTexto(reinterpret_cast<const char*>(sal.data()), sal.size());
-    const std::string h = pbkdf2(s, salTexto, kIteracoesSenha);
-    return "pbkdf2-sha256$" + std::to_string(kIteracoesSenha) + "$" + hex(sal.data(), sal.size()) + "$" +
-           hex(reinterpret_cast<const unsigned char*>(h.data()), h.size());
-}
-
-bool ConfereSenhaMestra(std::string_view hash, std::string_view senha) {
-    const auto partes = separar(aparar(hash), '$');
-    if (partes.size() != 4 || partes[0] != "pbkdf2-sha256" || !soDigitos(partes[1]) || partes[1].size() > 7)
-        return false;
-    const int iteracoes = std::stoi(partes[1]);
-    const auto sal = deHex(partes[2]);
-    const auto esperado = deHex(partes[3]);
-    if (iteracoes < 1 || !sal || !esperado || esperado->size() != 32) return false;
-    const std::string h = pbkdf2(maiusculas(aparar(senha)), *sal, iteracoes);
-    return CRYPTO_memcmp(h.data(), esperado->data(), h.size()) == 0;
+    c.erro += "\r\rAvançar a trava continua possível; recuar ou retirar a trava depende dela.";
+    return c;
 }
 
 // ---- Lock window ------------------------------------------------------------------------
@@ -254,11 +147,20 @@ bool TTrava::confirmar(const db::Date& nova) {
                     shell::Button::No, "Aviso") == shell::Button::Yes;
 }
 
-bool TTrava::liberar(const DialogoLiberacao& dialogo) {
+bool TTrava::liberar(const DialogoLiberacao& dialogo, const PedidoLiberacao& pedido) {
     chaveRecusada_ = false;
-    const std::optional<std::string> chave = dialogo ? dialogo(Desafio) : std::nullopt;
+    semLiberacao_ = false;
+    if (liberacao.chavePublica.empty()) {
+        msg_.showMessage(liberacao.erro, shell::DialogType::Warning, "Aviso");
+        semLiberacao_ = true;
+        return false;
+    }
+    // The key is drawn here and kept only in memory; the ID carries it sealed for support.
+    const DesafioLiberacao d = CriarDesafio(liberacao.chavePublica, pedido);
+    Desafio = d.id;
+    const std::optional<std::string> chave = dialogo ? dialogo(d.id) : std::nullopt;
     if (!chave) return false;
-    if (ChaveAceita(liberacao, Desafio, hoje(), *chave)) return true;
+    if (ChaveConfere(d.chave, *chave)) return true;
     msg_.showMessage(kMsgChaveInvalida, shell::DialogType::Warning, "Aviso");
     chaveRecusada_ = true;
     return false;
@@ -274,7 +176,7 @@ ResultadoTrava TTrava::BtnOkClick(std::string_view valor, const DialogoLiberacao
     db::Dataset& cli = dm_.CdsCliente();
     const std::string ano = cli.isEmpty() ? std::string() : aparar(cli.field("MEXER").asString());
     const std::optional<db::Date> nova = DataTrava(valor, ano);
-    Desafio = sortear();
+    Desafio.clear();
 
     // The decision is made on the lock as the database has it now, not as the list was read:
     // another workstation may have moved it since, and a stale "forward" could otherwise move
@@ -282,15 +184,24 @@ ResultadoTrava TTrava::BtnOkClick(std::string_view valor, const DialogoLiberacao
     const db::Value atual =
         db::openDataset(dm_.Conexao(), "select TRAVADIARIO from TABEMPRESA where EMPRESA = ?", {empresa})
             .field("TRAVADIARIO");
+    PedidoLiberacao pedido;
+    pedido.empresa = static_cast<int>(empresa.asInt());
+    pedido.mesAtual = atual.isNull() ? 0 : atual.asDate()->month;
+    pedido.mesNovo = nova ? nova->month : 0;
+    pedido.dia = hoje();
     bool salvar = false;
+    chaveRecusada_ = semLiberacao_ = false;
     if (atual.isNull()) {
         salvar = nova && confirmar(*nova);
     } else if (nova) {
-        salvar = *atual.asDate() >= *nova ? liberar(dialogo) : confirmar(*nova);
+        salvar = *atual.asDate() >= *nova ? liberar(dialogo, pedido) : confirmar(*nova);
     } else {
-        salvar = liberar(dialogo);
+        salvar = liberar(dialogo, pedido);
     }
-    if (!salvar) return chaveRecusada_ ? ResultadoTrava::ChaveInvalida : ResultadoTrava::NaoConfirmado;
+    if (!salvar)
+        return chaveRecusada_  ? ResultadoTrava::ChaveInvalida
+               : semLiberacao_ ? ResultadoTrava::SemLiberacao
+                               : ResultadoTrava::NaoConfirmado;
 
     const db::Value novoValor = nova ? db::Value(*nova) : db::Value();
     try {

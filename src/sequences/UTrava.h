@@ -1,11 +1,13 @@
 #pragma once
 // The sequence lock of each entity: TABEMPRESA.TRAVADIARIO, the last day of the last month
 // whose sequence numbers may no longer change. The check that the sequence update and the
-// sequence management run, the lock label, the lock window's rules, the release key that
-// moving a lock back needs, and the advance made by a monthly remittance.
+// sequence management run, the lock label, the lock window's rules, the release that moving a
+// lock back needs (its key comes from support: ChaveLiberacao.h), and the advance made by a
+// monthly remittance.
 #include "db/Dataset.h"
 #include "db/Firebird.h"
 #include "db/Value.h"
+#include "sequences/ChaveLiberacao.h"
 #include "shell/BaseDados.h"
 #include "shell/Ports.h"
 
@@ -53,41 +55,30 @@ const std::vector<ItemMes>& ItensMesTrava();
 std::optional<db::Date> DataTrava(std::string_view valor, std::string_view exercicio);
 
 // --- Release key ---------------------------------------------------------------------------
-// The rule and the master word are secrets of the installation, never of the program: the key
-// is HMAC-SHA256 of "<challenge>|<yyyy-mm-dd>" under the issuer's secret, its first eight
-// bytes taken as a number modulo 10^8 and written in decimal; the master word is kept only as
-// a salted PBKDF2 hash. Both come from the settings (section VORAL2013 of the configuration
-// file, keys TRAVA_SEGREDO and TRAVA_SENHA_MESTRA; the environment variable
-// VORAL_TRAVA_SEGREDO, when set, gives the secret instead).
+// Moving a lock back needs a key that only support can give: see ChaveLiberacao.h. The
+// installation holds support's public key (TRAVA_CHAVE_PUBLICA in section VORAL2013 of the
+// configuration file, 64 hexadecimal digits), which can check a key but not make one.
 struct ConfigLiberacao {
-    std::string segredo;         // empty: no release key can be issued or accepted
-    std::string senhaMestraHash; // empty: no master word; only the release rule is accepted
+    std::string chavePublica; // 32 raw bytes; empty: no release is possible
+    std::string erro;         // why no release is possible, in Portuguese; empty when one is
     static ConfigLiberacao ler();
 };
 
-inline constexpr int kDesafioMaximo = 999998;
-// A challenge drawn at random, 0 to 999,998.
-int SortearDesafio();
-// The release key of a challenge on a day. Throws std::invalid_argument (Portuguese) when the
-// secret is empty or the challenge is out of range.
-std::string CalcularChaveLiberacao(std::string_view segredo, int desafio, const db::Date& dia);
-// Whether the typed key (blanks around it ignored, letters in any case) releases the lock.
-bool ChaveAceita(const ConfigLiberacao& cfg, int desafio, const db::Date& hoje, std::string_view digitada);
-// The value to store in TRAVA_SENHA_MESTRA for a master word (upper-cased first):
-// "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>". Throws std::invalid_argument unless the
-// word is six letters.
-std::string HashSenhaMestra(std::string_view senha);
-bool ConfereSenhaMestra(std::string_view hash, std::string_view senha);
+// The keys of earlier versions: a shared secret and a master word kept in the settings, with
+// which anyone holding the settings could make keys. They are no longer read.
+inline constexpr const char* kChavesAntigas[] = {"TRAVA_SEGREDO", "TRAVA_SENHA_MESTRA"};
+inline constexpr const char* kVariavelAntiga = "VORAL_TRAVA_SEGREDO";
 
 // --- Lock window --------------------------------------------------------------------------
-// The release dialog: shows the challenge and returns the typed key, or nullopt when
+// The release dialog: shows the "ID de Liberação" and returns the typed key, or nullopt when
 // cancelled.
-using DialogoLiberacao = std::function<std::optional<std::string>(int desafio)>;
+using DialogoLiberacao = std::function<std::optional<std::string>(const std::string& id)>;
 
 enum class ResultadoTrava {
     SemEntidade,   // no entity selected
     NaoConfirmado, // question answered No, dialog cancelled, or nothing to save
     ChaveInvalida, // "Chave Inválida!!!"
+    SemLiberacao,  // a key was needed but the installation has no public key to draw one
     Salvo,         // "Salvo com Sucesso"
     ErroGravar,    // "Erro ao tentar gravar", rolled back
 };
@@ -108,23 +99,23 @@ public:
 
     // Number of rows refused by the last save.
     int Erros = 0;
-    // The last challenge drawn.
-    int Desafio = -1;
+    // The last ID drawn (empty before any).
+    std::string Desafio;
 
     // Settings of the release key (read from the configuration by the constructor).
     ConfigLiberacao liberacao;
-    // Sources of today's date and of the challenge, replaceable by the tests.
+    // Source of today's date, replaceable by the tests.
     std::function<db::Date()> hoje = [] { return db::Date::today(); };
-    std::function<int()> sortear = SortearDesafio;
 
 private:
     bool confirmar(const db::Date& nova);
-    bool liberar(const DialogoLiberacao& dialogo);
+    bool liberar(const DialogoLiberacao& dialogo, const PedidoLiberacao& pedido);
 
     shell::TDM& dm_;
     shell::MessagePort& msg_;
     db::Dataset cds_;
     bool chaveRecusada_ = false;
+    bool semLiberacao_ = false;
 };
 
 // TRAVA_DIARIO_ENTIDADE: after a monthly remittance of month `mes` (the month list's text; its

@@ -4,6 +4,7 @@
 #include "db/Errors.h"
 #include "shell/Texto.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -164,8 +165,64 @@ Traducao erroDeDataset(const std::string& msg) {
     return umaCaixa(msg);
 }
 
+// The file a Firebird message quotes: 'for file "X"' or 'file X is not'.
+std::string arquivoCitado(const std::string& msg) {
+    if (auto p = msg.find("for file \""); p != npos) {
+        p += 10;
+        return msg.substr(p, msg.find('"', p) - p);
+    }
+    if (msg.rfind("file ", 0) == 0) {
+        const auto f = msg.find(" is not a valid database");
+        if (f != npos) return msg.substr(5, f - 5);
+    }
+    return {};
+}
+
+const char kConfiraConfiguracao[] =
+    "Confira, no arquivo de configuração (KOVA.INI), o Ano e o Caminho_Base_Dados (com um servidor, também o "
+    "Servidor e o SO_Servidor).";
+
+Traducao naoEBanco(const std::string& arquivo) {
+    return umaCaixa("O arquivo " + arquivo +
+                        " não é um banco de dados válido: pode ser de outro programa, estar danificado ou ser de "
+                        "uma versão do Firebird que este servidor não lê.\r\r" + kConfiraConfiguracao,
+                    DialogType::Error, "Erro na Base de Dados");
+}
+
+// Database errors outside the table of TrataErroIB whose English text would otherwise reach the
+// user as it is.
+std::optional<Traducao> erroConhecidoDoBanco(long codigo, const std::string& msg) {
+    const std::string m = db::upperLatin(msg);
+    if (contem(m, "LENGTH EXCEEDS PREDEFINED LIMIT"))
+        return umaCaixa("Um texto enviado ao banco de dados passa do tamanho que ele aceita, como um caminho de "
+                        "banco de dados longo demais no arquivo de configuração.\r\r" + std::string(kConfiraConfiguracao),
+                        DialogType::Error, "Erro na Base de Dados");
+    switch (codigo) {
+    case 335544336: // deadlock
+    case 335544345: // lock conflict
+        return umaCaixa("Outro usuário ou outra estação está alterando os mesmos dados neste momento (conflito de "
+                        "atualização no banco de dados).\rNada desta operação foi gravado: aguarde o término da outra "
+                        "operação e tente novamente.",
+                        DialogType::Warning);
+    case 335544323: // not a database
+        return naoEBanco(arquivoCitado(msg));
+    case 335544344: { // I/O error
+        // A text that does not start as the database writes it was already explained by us.
+        if (msg.rfind("I/O error", 0) != 0) return umaCaixa(msg, DialogType::Error, "Erro na Base de Dados");
+        const std::string arquivo = arquivoCitado(msg);
+        if (contem(msg, "\"read\" operation") && contem(m, "LESS THAN EXPECTED")) return naoEBanco(arquivo);
+        if (!contem(msg, "\"open\" operation")) return std::nullopt;
+        return umaCaixa("Não foi possível abrir o arquivo do banco de dados " + arquivo + ".\r" +
+                            motivoFalhaAbertura(msg) + "\r\r" + kConfiraConfiguracao,
+                        DialogType::Error, "Erro na Base de Dados");
+    }
+    default: return std::nullopt;
+    }
+}
+
 Traducao outroErro(const std::string& msg) {
     const std::string m = db::upperLatin(msg);
+    if (auto t = erroConhecidoDoBanco(0, msg)) return *t;
     if (contem(m, "TABLE UNKNOWN"))
         return erroDeEstrutura("A tabela " + nomeAposMarca(msg, m, "TABLE UNKNOWN") +
                                " não foi encontrada no banco de dados.\r\r" + kAtualizeEstrutura);
@@ -177,6 +234,15 @@ Traducao outroErro(const std::string& msg) {
 }
 
 } // namespace
+
+std::string motivoFalhaAbertura(const std::string& msg) {
+    const std::string m = db::upperLatin(msg);
+    if (contem(m, "NO SUCH FILE")) return "O arquivo não existe nessa pasta.";
+    if (contem(m, "FILE NAME TOO LONG")) return "O caminho é longo demais.";
+    if (contem(m, "PERMISSION DENIED")) return "O servidor de banco de dados não tem permissão para abrir o arquivo.";
+    const auto p = msg.rfind('-');
+    return "Motivo informado pelo banco de dados: " + aparar(p == npos ? msg : msg.substr(p + 1));
+}
 
 ErroApp classificar(const std::exception& e) {
     if (const auto* fb = dynamic_cast<const db::FbError*>(&e)) return {TipoErro::ClienteBanco, fb->what(), fb->gdsCode()};
@@ -191,10 +257,11 @@ Traducao AppException(const ErroApp& e, bool depuradorAtivo) {
     switch (e.tipo) {
     case TipoErro::ClienteBanco: {
         Traducao t = TrataErroIB(e.codigo, msg);
-        // A database error the table does not know still ended the operation: the user
-        // must hear of it, so it gets the rules of any other error.
-        if (t.caixas.empty()) return outroErro(msg);
-        return t;
+        if (!t.caixas.empty()) return t;
+        if (auto c = erroConhecidoDoBanco(e.codigo, msg)) return *c;
+        // A database error nothing above knows still ended the operation: the user must hear
+        // of it, so it gets the rules of any other error.
+        return outroErro(msg);
     }
     case TipoErro::Dataset:
         return erroDeDataset(msg);

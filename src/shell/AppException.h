@@ -29,6 +29,10 @@ ErroApp classificar(const std::exception& e);
 // to someone who can debug it.
 Traducao AppException(const ErroApp& e, bool depuradorAtivo = false);
 
+// The reason, in Portuguese, of a database file the engine could not open, from its I/O error
+// text ('I/O error during "open" operation for file ... -No such file or directory').
+std::string motivoFalhaAbertura(const std::string& msg);
+
 // Database client error by its code. Unknown codes give no box (tratado = false).
 Traducao TrataErroIB(long codigo, const std::string& msg);
 

@@ -2,6 +2,7 @@
 
 #include "db/QueryDataset.h"
 #include "platform/Platform.h"
+#include "shell/AppException.h"
 #include "shell/Texto.h"
 
 namespace voral::shell {
@@ -47,6 +48,40 @@ db::ConnectionParams parametrosConexao(const ConfigKova& cfg, const std::string&
     }
     p.path = full;
     return p;
+}
+
+std::string mensagemBibliotecaCliente(const ConfigKova& cfg, const std::string& motivo) {
+    std::string r = std::string(kMsgDllAusente) + "\r\rBiblioteca cliente configurada (chave DLL da seção KOVA de " +
+                    cfg.arquivo + "): " + (cfg.dll.empty() ? "(vazia: " + cfg.dllEfetiva() + ")" : cfg.dll);
+    if (!motivo.empty()) r += "\rMotivo: " + motivo;
+    return r;
+}
+
+namespace {
+
+// The server's answer when it cannot open the file (I/O error during "open").
+constexpr long kErroEntradaSaida = 335544344;
+
+} // namespace
+
+std::unique_ptr<db::Connection> abrirConexao(const ConfigKova& cfg, const db::ConnectionParams& params) {
+    try {
+        return std::make_unique<db::Connection>(params);
+    } catch (const db::FbError& e) {
+        const std::string texto = e.what();
+        if (params.server.empty() || e.gdsCode() != kErroEntradaSaida || texto.find("\"open\" operation") == std::string::npos)
+            throw;
+        const bool linux = cfg.separadorServidor == '/';
+        throw db::FbError(
+            e.gdsCode(), e.sqlCode(),
+            "O servidor " + params.server + " não conseguiu abrir o arquivo do banco de dados. " +
+                motivoFalhaAbertura(texto) + "\rCaminho tentado no servidor: " + params.path +
+                "\r\rEsse caminho é montado com Caminho_Base_Dados e com o separador que SO_Servidor decide "
+                "(SO_Servidor=" + cfg.soServidor + " usa \"" + (linux ? "/" : "\\") + "\"; " +
+                (linux ? "WINDOWS usa \"\\\"" : "LINUX usa \"/\"") + "). Confira, na seção KOVA de " + cfg.arquivo +
+                ", se SO_Servidor é o sistema do servidor (WINDOWS ou LINUX) e se Caminho_Base_Dados é a pasta "
+                "como o servidor a vê.");
+    }
 }
 
 bool StatusConexao(const ConfigKova& cfg, const std::string& caminho, const std::string& tipo) {
@@ -160,8 +195,8 @@ TDM::~TDM() {
 void TDM::verificarCliente() {
     try {
         db::loadClientLibrary(cfg_.dllEfetiva());
-    } catch (const db::ClientLibraryError&) {
-        msg_.showMessage(kMsgDllAusente, DialogType::Error, kTituloErroBase);
+    } catch (const db::ClientLibraryError& e) {
+        msg_.showMessage(mensagemBibliotecaCliente(cfg_, e.what()), DialogType::Error, kTituloErroBase);
         throw EncerrarAplicacao("biblioteca cliente do Firebird ausente");
     }
 }
@@ -192,14 +227,14 @@ db::ConnectionParams TDM::ParametrosConexaoPCASP() const {
 void TDM::DataModuleCreate() {
     ConexaoBeforeConnect();
     cfg_.anoNumero(); // a bad year is reported before any path is built from it
-    conexao_ = std::make_unique<db::Connection>(ParametrosConexao());
+    conexao_ = abrirConexao(cfg_, ParametrosConexao());
     cadCli_ = std::make_unique<TCadCli>(conexao_.get(), -1);
 }
 
 db::Connection& TDM::Conexao() {
     if (!conexao_ || !conexao_->isOpen()) {
         ConexaoBeforeConnect();
-        conexao_ = std::make_unique<db::Connection>(ParametrosConexao());
+        conexao_ = abrirConexao(cfg_, ParametrosConexao());
     }
     return *conexao_;
 }
@@ -213,7 +248,7 @@ void TDM::Reconectar() {
 db::Connection& TDM::ConexaoAnt() {
     if (!conexaoAnt_ || !conexaoAnt_->isOpen()) {
         verificarCliente();
-        conexaoAnt_ = std::make_unique<db::Connection>(ParametrosConexaoAnt());
+        conexaoAnt_ = abrirConexao(cfg_, ParametrosConexaoAnt());
     }
     return *conexaoAnt_;
 }
@@ -227,7 +262,7 @@ db::Connection& TDM::ConexaoPCASP() {
                              DialogType::Error, kTituloErroBase);
             throw EncerrarAplicacao("TCE_PCASP.FDB não encontrada");
         }
-        conexaoPCASP_ = std::make_unique<db::Connection>(ParametrosConexaoPCASP());
+        conexaoPCASP_ = abrirConexao(cfg_, ParametrosConexaoPCASP());
     }
     return *conexaoPCASP_;
 }

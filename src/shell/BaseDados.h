@@ -24,6 +24,14 @@ public:
 // Message of a missing database client (kept as the users know it, with its three l's).
 extern const char* const kMsgDllAusente;
 
+// kMsgDllAusente followed by the client library the configuration names (key DLL) and the
+// system's reason, which names the file actually tried.
+std::string mensagemBibliotecaCliente(const ConfigKova& cfg, const std::string& motivo);
+
+// Attaches with the parameters. On a server, a file the server cannot open becomes an error
+// that names the path tried on the server and says that SO_Servidor decides its separator.
+std::unique_ptr<db::Connection> abrirConexao(const ConfigKova& cfg, const db::ConnectionParams& params);
+
 // Connection parameters of a database file given its path code folder and file name.
 db::ConnectionParams parametrosConexao(const ConfigKova& cfg, const std::string& pastaCodigo, const std::string& arquivo,
                                        bool comCharset = true);

@@ -26,7 +26,7 @@ std::vector<ModuloLog> ItensPopLog();
 // By its three letters, any case; null when unknown.
 const ModuloLog* ModuloPorSigla(std::string_view sigla);
 
-inline constexpr const char* kMsgLogNaoEncontrado = "Arquivo de Log não Econtrado!";
+inline constexpr const char* kMsgLogNaoEncontrado = "Arquivo de Log não Encontrado!";
 
 // Full path of a module's saved log: the folder of path code "D" and the module's file.
 // Throws shell::ConfigError for an unknown module or a configuration without that folder.
@@ -42,7 +42,7 @@ bool CarregarLogModulo(TDM_TCE& dmTce, std::string_view sigla);
 
 // What choosing a module's item of the "Log de Erros" menu leads to.
 enum class VisualizacaoLog {
-    ArquivoAusente, // "Arquivo de Log não Econtrado!" was shown
+    ArquivoAusente, // "Arquivo de Log não Encontrado!" was shown
     Vazio,          // the item's empty-log text was shown; the log is closed
     Relatorio,      // the log is loaded and has entries: print it
 };

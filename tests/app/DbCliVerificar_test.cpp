@@ -71,7 +71,7 @@ TEST(DbCliVerificar, BadOptionsAreRefusedWithAPortugueseMessage) {
     struct Caso {
         std::string args, mensagem;
     };
-    for (const Caso& c : std::vector<Caso>{{"verificar --mes 03", "Informe --entidade e --mes."},
+    for (const Caso& c : std::vector<Caso>{{"verificar --mes 03", "Informe a entidade com --entidade"},
                                            {"verificar --entidade 001 --mes 13", "Mês inválido"},
                                            {"verificar --entidade 0a1 --mes 03", "Entidade inválida"},
                                            {"verificar --entidade 001 --mes 03 --modulos XYZ", "Módulo desconhecido"},

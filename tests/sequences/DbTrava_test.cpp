@@ -1,4 +1,7 @@
+#include "Emissao.h"
+#include "app/Processo.h"
 #include "sequences/UTrava.h"
+#include "shell/IniFile.h"
 #include "shell/BaseDados.h"
 #include "shell/ui/BaseJanela.h"
 #include "support/Demo.h"
@@ -7,6 +10,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 
 using namespace voral;
 using namespace voral::sequences;
@@ -91,7 +96,7 @@ TEST(DbTrava, WindowMovesTheLockForwardOnlyAfterConfirmation) {
     EXPECT_EQ(t.CdsAfterScroll(), "06");
 
     int dialogos = 0;
-    const DialogoLiberacao nuncaChamado = [&](int) -> std::optional<std::string> {
+    const DialogoLiberacao nuncaChamado = [&](const std::string&) -> std::optional<std::string> {
         ++dialogos;
         return std::nullopt;
     };
@@ -125,55 +130,92 @@ TEST(DbTrava, WindowMovesTheLockForwardOnlyAfterConfirmation) {
 TEST(DbTrava, MovingBackOrRemovingNeedsTheReleaseKey) {
     Base b("trava-recua");
     b.travar(1, kJunho);
+    const chave::ParDeChaves suporte = chave::GerarPar();
     TTrava t(b.dm, b.msg);
-    t.liberacao.segredo = "segredo-de-teste";
-    t.liberacao.senhaMestraHash.clear();
+    t.liberacao.chavePublica = suporte.publica;
     t.hoje = [] { return db::Date{2025, 6, 30}; };
-    t.sortear = [] { return 123456; }; // its key that day is 10975544
     t.FormShow();
     ASSERT_TRUE(t.Cds().locate("EMPRESA", {1}));
 
-    std::vector<int> desafios;
-    auto responder = [&](std::optional<std::string> resposta) {
-        return [&desafios, resposta](int d) {
-            desafios.push_back(d);
-            return resposta;
+    // The dialog: support reads the ID with its private key; the user types what is given.
+    std::vector<ConteudoLiberacao> pedidos;
+    auto responder = [&](std::function<std::optional<std::string>(const std::string& chaveCerta)> resposta) {
+        return [&pedidos, &suporte, resposta](const std::string& id) {
+            pedidos.push_back(chave::Liberar(suporte.privadaPem, id));
+            return resposta(pedidos.back().chave);
         };
     };
+    const auto cancelar = [](const std::string&) { return std::optional<std::string>(); };
+    const auto errar = [](const std::string& c) {
+        return std::optional<std::string>(c == "00000000" ? "00000001" : "00000000");
+    };
+    const auto acertar = [](const std::string& c) { return std::optional<std::string>(c); };
 
     // Cancelled: nothing saved, nothing shown.
-    EXPECT_EQ(t.BtnOkClick("05", responder(std::nullopt)), ResultadoTrava::NaoConfirmado);
+    EXPECT_EQ(t.BtnOkClick("05", responder(cancelar)), ResultadoTrava::NaoConfirmado);
     EXPECT_TRUE(b.msg.shown.empty());
     // The same month also counts as moving back; a wrong key is refused.
-    EXPECT_EQ(t.BtnOkClick("06", responder(std::string("10975545"))), ResultadoTrava::ChaveInvalida);
+    EXPECT_EQ(t.BtnOkClick("06", responder(errar)), ResultadoTrava::ChaveInvalida);
     EXPECT_EQ(b.textos(), (std::vector<std::string>{"Chave Inválida!!!"}));
     EXPECT_EQ(b.trava(1), db::Value(kJunho));
-    // The right key of the challenge and day removes the lock.
-    EXPECT_EQ(t.BtnOkClick("00", responder(std::string("10975544"))), ResultadoTrava::Salvo);
+    // The key of an earlier ID does not answer a new one.
+    const std::string antiga = pedidos.front().chave;
+    EXPECT_EQ(t.BtnOkClick("05", responder([&](const std::string& c) {
+                  return std::optional<std::string>(c == antiga ? "99999999" : antiga);
+              })),
+              ResultadoTrava::ChaveInvalida);
+    EXPECT_EQ(b.trava(1), db::Value(kJunho));
+    // The key support reads from the ID removes the lock.
+    EXPECT_EQ(t.BtnOkClick("00", responder(acertar)), ResultadoTrava::Salvo);
     EXPECT_TRUE(b.trava(1).isNull());
-    EXPECT_EQ(desafios, (std::vector<int>{123456, 123456, 123456}));
     EXPECT_EQ(b.textos().back(), "Salvo com Sucesso");
 
-    // The key of another day does not work.
+    // Each ID told support what was asked: entity, the lock then, the month asked, the day.
+    ASSERT_EQ(pedidos.size(), 4u);
+    const int pedidosMes[] = {5, 6, 5, 0};
+    for (std::size_t i = 0; i < pedidos.size(); ++i) {
+        EXPECT_EQ(pedidos[i].pedido.empresa, 1);
+        EXPECT_EQ(pedidos[i].pedido.mesAtual, 6);
+        EXPECT_EQ(pedidos[i].pedido.mesNovo, pedidosMes[i]);
+        EXPECT_EQ(pedidos[i].pedido.dia, (db::Date{2025, 6, 30}));
+    }
+}
+
+TEST(DbTrava, WithoutSupportsPublicKeyNothingMovesBack) {
+    Base b("trava-sem-chave");
     b.travar(1, kJunho);
+    TTrava t(b.dm, b.msg);
+    t.liberacao = ConfigLiberacao::ler(); // the demo's settings have no public key
+    ASSERT_TRUE(t.liberacao.chavePublica.empty());
     t.FormShow();
     ASSERT_TRUE(t.Cds().locate("EMPRESA", {1}));
-    t.hoje = [] { return db::Date{2025, 7, 1}; };
-    EXPECT_EQ(t.BtnOkClick("05", responder(std::string("10975544"))), ResultadoTrava::ChaveInvalida);
+    int dialogos = 0;
+    EXPECT_EQ(t.BtnOkClick("05", [&](const std::string&) -> std::optional<std::string> {
+                  ++dialogos;
+                  return "12345678";
+              }),
+              ResultadoTrava::SemLiberacao);
+    EXPECT_EQ(dialogos, 0);
+    ASSERT_EQ(b.msg.shown.size(), 1u);
+    EXPECT_NE(b.msg.shown[0].text.find("TRAVA_CHAVE_PUBLICA"), std::string::npos) << b.msg.shown[0].text;
     EXPECT_EQ(b.trava(1), db::Value(kJunho));
+    // Moving forward still works.
+    b.msg.answers = {shell::Button::Yes};
+    EXPECT_EQ(t.BtnOkClick("08", {}), ResultadoTrava::Salvo);
+    EXPECT_EQ(b.trava(1), db::Value(db::Date{2025, 8, 31}));
 }
 
 TEST(DbTrava, TheDecisionUsesTheLockAsTheDatabaseHasItNow) {
     Base b("trava-concorrente");
     b.travar(1, kJunho);
     TTrava t(b.dm, b.msg);
-    t.liberacao.segredo = "segredo";
+    t.liberacao.chavePublica = chave::GerarPar().publica;
     t.FormShow(); // the list says June
     ASSERT_TRUE(t.Cds().locate("EMPRESA", {1}));
     b.travar(1, db::Date{2025, 9, 30}); // another workstation moves it to September
     int dialogos = 0;
     b.msg.answers = {shell::Button::Yes};
-    const ResultadoTrava r = t.BtnOkClick("08", [&](int) -> std::optional<std::string> {
+    const ResultadoTrava r = t.BtnOkClick("08", [&](const std::string&) -> std::optional<std::string> {
         ++dialogos;
         return std::nullopt;
     });
@@ -257,17 +299,31 @@ Saida executar(const std::string& cmd) {
 
 } // namespace
 
+// The whole round: support makes its key pair with voral-chave, the installation gets the
+// public key, the command shows the ID and waits, support reads the ID with voral-chave and
+// the key typed in the same run moves the lock back.
 TEST(DbTrava, CommandLineFollowsTheSameRules) {
     // The program opens the database itself; this process keeps no connection to it.
     const shell::ConfigKova cfg = test::demoCopy("trava-cli");
-    const std::string programa =
-        "VORAL_TRAVA_SEGREDO=segredo-cli " + std::string(VORAL_BINARY) + " --ini " + cfg.arquivo + " trava ";
-    const auto trava = [&](const std::string& args) { return executar(programa + args); };
+    const std::string privada = test::tempDir() + "trava-cli-suporte.pem";
+    const Saida par = executar(std::string(VORAL_CHAVE_BINARY) + " par --privada " + privada);
+    ASSERT_EQ(par.code, 0) << par.out;
+    const auto p = par.out.find("TRAVA_CHAVE_PUBLICA=");
+    ASSERT_NE(p, std::string::npos) << par.out;
+    const std::string publica = par.out.substr(p + 20, 64);
+    EXPECT_EQ(std::filesystem::status(privada).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "only support reads its private key";
+    EXPECT_NE(executar(std::string(VORAL_CHAVE_BINARY) + " par --privada " + privada).code, 0)
+        << "an existing private key is never replaced";
+
+    const std::string programa = std::string(VORAL_BINARY) + " --ini " + cfg.arquivo + " trava ";
+    const auto trava = [&](const std::string& args) { return executar(programa + args + " </dev/null"); };
     const auto travaAtual = [&] {
         Saida s = trava("--entidade 001 --json");
         EXPECT_EQ(s.code, 0) << s.out;
-        const auto p = s.out.find("\"trava_diario\":");
-        return p == std::string::npos ? s.out : s.out.substr(p + 15, s.out.find(',', p) - p - 15);
+        const auto q = s.out.find("\"trava_diario\":");
+        return q == std::string::npos ? s.out : s.out.substr(q + 15, s.out.find(',', q) - q - 15);
     };
 
     Saida semSim = trava("--entidade 001 --mes 06");
@@ -282,21 +338,66 @@ TEST(DbTrava, CommandLineFollowsTheSameRules) {
     EXPECT_NE(comSim.out.find("Travado até: 06 - Junho"), std::string::npos) << comSim.out;
     EXPECT_EQ(travaAtual(), "\"30/06/2025\"");
 
-    // Back to May: the first attempt only shows the challenge.
-    Saida semChave = trava("--entidade 001 --mes 05 --sim");
-    EXPECT_EQ(semChave.code, 1);
-    EXPECT_NE(semChave.out.find("ID de Liberação da Trava de Sequências: "), std::string::npos) << semChave.out;
+    // No public key yet: moving back is refused with the reason.
+    Saida semPublica = trava("--entidade 001 --mes 05 --sim");
+    EXPECT_EQ(semPublica.code, 1) << semPublica.out;
+    EXPECT_NE(semPublica.out.find("TRAVA_CHAVE_PUBLICA"), std::string::npos) << semPublica.out;
 
-    Saida errada = trava("--entidade 001 --mes 05 --desafio 42 --chave 12345");
+    {
+        shell::IniFile ini(cfg.arquivo);
+        ini.writeString("VORAL2013", "TRAVA_CHAVE_PUBLICA", publica);
+        ini.save();
+    }
+    // Back to May. With nothing typed, nothing changes.
+    Saida semChave = trava("--entidade 001 --mes 05 --sim");
+    EXPECT_EQ(semChave.code, 1) << semChave.out;
+    EXPECT_NE(semChave.out.find("ID de Liberação da Trava de Sequências: "), std::string::npos) << semChave.out;
+    EXPECT_NE(semChave.out.find("Nada foi alterado"), std::string::npos) << semChave.out;
+
+    // The ID as the command shows it, read by support's tool.
+    const auto rodada = [&](bool chaveCerta) {
+        test::Processo proc({VORAL_BINARY, "--ini", cfg.arquivo, "trava", "--entidade", "001", "--mes", "05", "--sim"});
+        EXPECT_TRUE(proc.esperarTexto("Chave de Liberação: ", std::chrono::seconds(60))) << proc.saida();
+        const std::string marca = "ID de Liberação da Trava de Sequências: ";
+        const auto i = proc.saida().find(marca) + marca.size();
+        const std::string id = proc.saida().substr(i, proc.saida().find('\n', i) - i);
+        const Saida lida = executar(std::string(VORAL_CHAVE_BINARY) + " liberar --privada " + privada + " " + id);
+        EXPECT_EQ(lida.code, 0) << lida.out;
+        for (const char* linha : {"Entidade:      001", "Trava atual:   06 - Junho", "Pedido:        05 - Maio"})
+            EXPECT_NE(lida.out.find(linha), std::string::npos) << linha << "\n" << lida.out;
+        const std::string rotulo = "Chave de Liberação: ";
+        const auto k = lida.out.find(rotulo);
+        std::string chave = k == std::string::npos ? "" : lida.out.substr(k + rotulo.size(), 8);
+        if (!chaveCerta) chave = chave == "00000000" ? "00000001" : "00000000";
+        proc.escrever(chave + "\n");
+        const auto fim = proc.esperar(std::chrono::seconds(60));
+        return Saida{fim.codigo, proc.saida()};
+    };
+    const Saida errada = rodada(false);
     EXPECT_EQ(errada.code, 1);
     EXPECT_NE(errada.out.find("Chave Inválida!!!"), std::string::npos) << errada.out;
     EXPECT_EQ(travaAtual(), "\"30/06/2025\"");
 
-    Saida emitida = trava("chave --desafio 42");
-    ASSERT_EQ(emitida.code, 0) << emitida.out;
-    const std::string chave = CalcularChaveLiberacao("segredo-cli", 42, db::Date::today());
-    EXPECT_EQ(emitida.out, chave + "\n");
-    Saida certa = trava("--entidade 001 --mes 05 --desafio 42 --chave " + chave);
+    const Saida certa = rodada(true);
     EXPECT_EQ(certa.code, 0) << certa.out;
     EXPECT_EQ(travaAtual(), "\"31/05/2025\"");
+}
+
+// An installation configured for the old keys is told what changed; the old secret makes no
+// key any more.
+TEST(DbTrava, OldReleaseSettingsGetAClearMessage) {
+    const shell::ConfigKova cfg = test::demoCopy("trava-antiga");
+    {
+        shell::IniFile ini(cfg.arquivo);
+        ini.writeString("VORAL2013", "TRAVA_SEGREDO", "segredo-antigo");
+        ini.writeString("VORAL2013", "TRAVA_SENHA_MESTRA", "pbkdf2-sha256$200000$00$00");
+        ini.save();
+    }
+    const std::string programa = std::string(VORAL_BINARY) + " --ini " + cfg.arquivo + " trava ";
+    ASSERT_EQ(executar(programa + "--entidade 001 --mes 06 --sim").code, 0);
+    const Saida recuo = executar(programa + "--entidade 001 --mes 05 --sim </dev/null");
+    EXPECT_EQ(recuo.code, 1) << recuo.out;
+    for (const char* trecho : {"TRAVA_CHAVE_PUBLICA", "TRAVA_SEGREDO, TRAVA_SENHA_MESTRA", "não é mais usada"})
+        EXPECT_NE(recuo.out.find(trecho), std::string::npos) << trecho << "\n" << recuo.out;
+    EXPECT_EQ(recuo.out.find("ID de Liberação"), std::string::npos) << recuo.out;
 }

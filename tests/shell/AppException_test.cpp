@@ -204,10 +204,13 @@ TEST(AppException, FirebirdErrorsThroughClassification) {
     EXPECT_EQ(t.caixas[0].titulo, kEstrutura);
     EXPECT_TRUE(contem(t.caixas[0].texto, " NOMEX "));
 
+    // Two workstations on the same row: a sentence the user understands, not the engine's text.
     const std::string lockMsg = "lock conflict on no wait transaction\n-deadlock";
     t = AppException(classificar(FbError(335544345, -901, lockMsg)));
     ASSERT_EQ(t.caixas.size(), 1u);
-    EXPECT_EQ(t.caixas[0].texto, "O seguinte erro ocorreu...\rErro:" + lockMsg);
+    EXPECT_EQ(t.caixas[0].texto, "Outro usuário ou outra estação está alterando os mesmos dados neste momento (conflito "
+                                 "de atualização no banco de dados).\rNada desta operação foi gravado: aguarde o "
+                                 "término da outra operação e tente novamente.");
 }
 
 TEST(AppException, Classification) {

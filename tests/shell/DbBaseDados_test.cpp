@@ -76,16 +76,21 @@ TEST(DbBaseDados, OlderCadcliGetsItsNewerColumnsOnce) {
 }
 
 TEST(DbBaseDados, BadInstallationsGiveTheirMessages) {
-    // A missing client library: the box the users know, and the program is asked to end.
+    // A missing client library: the box the users know, naming the library that was
+    // configured, and the program is asked to end.
     {
         auto cfg = test::demoConfig();
-        cfg.dll = "libcliente-inexistente.so";
+        cfg.dll = "/opt/cliente/libcliente-inexistente.so";
         RecordingMessagePort port;
         TDM dm(port, cfg);
         EXPECT_THROW(dm.DataModuleCreate(), shell::EncerrarAplicacao);
         ASSERT_EQ(port.shown.size(), 1u);
         EXPECT_EQ(port.shown[0].title, "Erro na Base de Dados");
-        EXPECT_EQ(port.shown[0].text, shell::kMsgDllAusente);
+        const std::string& t = port.shown[0].text;
+        EXPECT_EQ(t.rfind(shell::kMsgDllAusente, 0), 0u) << t;
+        EXPECT_NE(t.find("(chave DLL da seção KOVA de " + cfg.arquivo + "): /opt/cliente/libcliente-inexistente.so"),
+                  std::string::npos)
+            << t;
     }
     // A missing events database.
     {

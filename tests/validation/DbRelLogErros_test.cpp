@@ -143,7 +143,7 @@ TEST(DbRelLogErros, CommandLineAnswersForMissingAndEmptyLogsAndExportsCsv) {
     const Instalacao inst = instalacao("rel-cli");
     Saida ausente = programa(inst.ini, "log --modulo OBR --pdf " + test::tempDir() + "rel-cli/x.pdf");
     EXPECT_EQ(ausente.code, 1);
-    EXPECT_NE(ausente.out.find("Arquivo de Log não Econtrado!"), std::string::npos) << ausente.out;
+    EXPECT_NE(ausente.out.find("Arquivo de Log não Encontrado!"), std::string::npos) << ausente.out;
     EXPECT_FALSE(platform::fileExists(test::tempDir() + "rel-cli/x.pdf"));
 
     salvarLog(inst.cfg, "LIC", {});
@@ -172,7 +172,7 @@ TEST(DbRelLogErros, CommandLineAnswersForMissingAndEmptyLogsAndExportsCsv) {
     EXPECT_NE(lista.out.find("\"descricao\":\"Conta; sem \\\"banco\\\"\""), std::string::npos) << lista.out;
 
     Saida desconhecido = programa(inst.ini, "log --modulo ABC");
-    EXPECT_EQ(desconhecido.code, 1);
+    EXPECT_EQ(desconhecido.code, 2) << "a usage error";
     EXPECT_NE(desconhecido.out.find("Módulo desconhecido: ABC"), std::string::npos) << desconhecido.out;
 }
 

@@ -194,7 +194,7 @@ TEST(LogErros, ModuleLogsLiveInTheDataFolderAndTheLastRunOwnsTheFile) {
     // Nothing saved yet: the menu says the file is missing.
     EXPECT_EQ(validation::AbrirLogParaVisualizar(tce, cad, msg), validation::VisualizacaoLog::ArquivoAusente);
     ASSERT_EQ(msg.shown.size(), 1u);
-    EXPECT_EQ(msg.shown[0].text, "Arquivo de Log não Econtrado!");
+    EXPECT_EQ(msg.shown[0].text, "Arquivo de Log não Encontrado!");
     EXPECT_EQ(msg.shown[0].title, "Atenção");
     EXPECT_EQ(msg.shown[0].type, shell::DialogType::Error);
 

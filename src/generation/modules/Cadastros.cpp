@@ -5,6 +5,7 @@
 #include "generation/DmGeraArquivos.h"
 #include "generation/modules/Comum.h"
 #include "generation/modules/Modulos.h"
+#include "shell/FragmentosSql.h"
 #include "shell/Funcoes.h"
 
 #include <cctype>
@@ -259,10 +260,7 @@ Gerador OrgaoOficial() {
         return " SELECT A.CODIGO,    CASE      WHEN C.codtip = 1 THEN 3      WHEN C.codtip = 2 THEN 2    END AS TIPODOC,  "
                "  REPLACE(REPLACE(REPLACE(C.insmf,'.',''),'-',''),'/','') AS \"DOC\",    A.DTINI,    CASE WHEN A.numlic IS "
                "NOT NULL THEN 'S' ELSE 'N' END AS TEMLICIT,    D.codaudesp AS IDPESSOA_LIC,    B.NUMPRO,    B.ano AS "
-               "ANO_LIC,    CASE      WHEN B.LICIT LIKE '%CONVITE%' THEN 1      WHEN B.LICIT LIKE '%TOMADA%' THEN 2      "
-               "WHEN B.LICIT LIKE '%CONCORR%' THEN 3      WHEN B.LICIT LIKE '%CONCURSO%' THEN 4      WHEN B.LICIT LIKE "
-               "'%LEILÃO%' THEN 5      WHEN B.LICIT LIKE '%PREGÃO%' THEN 6      WHEN B.LICIT LIKE '%DISPEN%' THEN 7      "
-               "WHEN B.LICIT LIKE '%INEXIGIB%' THEN 8    END AS MODALI,    A.TIPOORGAO,    CASE WHEN COALESCE(A.tipoorgao, "
+               "ANO_LIC,    " + shell::sql::modalidadeLicitacao("B.LICIT") + " AS MODALI,    A.TIPOORGAO,    CASE WHEN COALESCE(A.tipoorgao, "
                "0) <> 4 THEN (SELECT FIRST 1 L.codigo FROM pr_leiato L WHERE L.tb = 'PR_ORGAOOFICIAL' AND L.escopo_cod = "
                "17 AND L.kova_codigo = A.codigo AND COALESCE(L.excluido_simam,'N') = 'N' ORDER BY CASE WHEN L.anoinicial "
                "= '" +

@@ -12,6 +12,7 @@
 #include "generation/DmGeraArquivos.h"
 #include "generation/modules/Comum.h"
 #include "generation/modules/Modulos.h"
+#include "shell/FragmentosSql.h"
 
 #include <string>
 #include <utility>
@@ -48,11 +49,9 @@ Gerador EmpenhoXLicitacao() {
     g.titulo = "Empenho X Licitação";
     g.consulta = [](const ParametrosGeracao& p) {
         return " SELECT DISTINCT A.nempg, EXTRACT(YEAR FROM A.datae) AS \"ANOEMPENHO\", E.numpro, E.ano AS \"ANO\",    "
-               "C.codaudesp AS \"IDPESSOA\", F.codaudesp AS \"IDPESSOA_LIC\",    CASE      WHEN A.LICIT LIKE '%CONVITE%' "
-               "THEN 1      WHEN A.LICIT LIKE '%TOMADA%' THEN 2      WHEN A.LICIT LIKE '%CONCORR%' THEN 3      WHEN "
-               "A.LICIT LIKE '%CONCURSO%' THEN 4      WHEN A.LICIT LIKE '%LEILÃO%' THEN 5      WHEN A.LICIT LIKE "
-               "'%PREGÃO%' THEN 6      WHEN A.LICIT LIKE '%DISPEN%' THEN 7      WHEN A.LICIT LIKE '%INEXIGIB%' THEN 8    "
-               "END AS \"MODALI\"  FROM DESPES A  INNER JOIN desdis B ON B.FICHA = A.ficha  INNER JOIN TABEMPRESA C ON "
+               "C.codaudesp AS \"IDPESSOA\", F.codaudesp AS \"IDPESSOA_LIC\",    " +
+               shell::sql::modalidadeLicitacao("A.LICIT") +
+               " AS \"MODALI\"  FROM DESPES A  INNER JOIN desdis B ON B.FICHA = A.ficha  INNER JOIN TABEMPRESA C ON "
                "C.EMPRESA = B.EMPRESA  INNER JOIN cadlicitacao D ON D.nlicitacao = A.numlic  INNER JOIN cadlic E ON "
                "E.numlic = D.numlic  INNER JOIN tabempresa F ON F.empresa = E.empresa  WHERE B.EXTRA = 'N'    AND "
                "A.vadem > 0 " +

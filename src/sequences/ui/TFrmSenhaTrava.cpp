@@ -1,6 +1,9 @@
 #include "sequences/ui/TFrmSenhaTrava.h"
 
+#include <QClipboard>
 #include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +13,7 @@
 
 namespace voral::sequences::ui {
 
-TFrmSenhaTrava::TFrmSenhaTrava(int desafio, QWidget* parent, const QDate& hoje) : QDialog(parent) {
+TFrmSenhaTrava::TFrmSenhaTrava(const std::string& id, QWidget* parent, const QDate& hoje) : QDialog(parent) {
     setObjectName(QStringLiteral("TFrmSenhaTrava"));
     setWindowTitle(QStringLiteral("Chave de Liberação da Trava SIM AM"));
     setModal(true);
@@ -23,17 +26,27 @@ TFrmSenhaTrava::TFrmSenhaTrava(int desafio, QWidget* parent, const QDate& hoje) 
     titulo->setFont(negrito);
     l->addWidget(titulo);
 
+    // The ID carries the request sealed for support: it is long, so it is copied, not read aloud.
+    l->addWidget(new QLabel(QStringLiteral("ID de Liberação da Trava de Sequências: "), this));
     auto* linhaId = new QHBoxLayout;
-    linhaId->addWidget(new QLabel(QStringLiteral("ID de Liberação da Trava de Sequências: "), this));
-    ID = new QLabel(QString::number(desafio), this);
+    ID = new QLabel(QString::fromStdString(id), this);
     ID->setObjectName(QStringLiteral("ID"));
-    ID->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont fonteId = ID->font();
+    ID->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    ID->setWordWrap(true);
+    QFont fonteId = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fonteId.setBold(true);
     ID->setFont(fonteId);
-    linhaId->addWidget(ID);
-    linhaId->addStretch();
+    linhaId->addWidget(ID, 1);
+    BtnCopiar = new QPushButton(QStringLiteral("Copiar ID"), this);
+    BtnCopiar->setObjectName(QStringLiteral("BtnCopiar"));
+    BtnCopiar->setAutoDefault(false);
+    connect(BtnCopiar, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(ID->text()); });
+    linhaId->addWidget(BtnCopiar);
     l->addLayout(linhaId);
+    auto* envio = new QLabel(QStringLiteral("Envie o ID ao suporte e digite abaixo a chave de liberação recebida."), this);
+    envio->setWordWrap(true);
+    l->addWidget(envio);
 
     ldata = new QLabel(hoje.toString(QStringLiteral("dd/MM/yyyy")), this);
     ldata->setObjectName(QStringLiteral("ldata"));
@@ -77,8 +90,8 @@ TFrmSenhaTrava::TFrmSenhaTrava(int desafio, QWidget* parent, const QDate& hoje) 
 
 std::string TFrmSenhaTrava::Senha() const { return EdSenha->text().toUpper().toStdString(); }
 
-std::optional<std::string> TFrmSenhaTrava::Perguntar(int desafio, QWidget* parent) {
-    TFrmSenhaTrava d(desafio, parent);
+std::optional<std::string> TFrmSenhaTrava::Perguntar(const std::string& id, QWidget* parent) {
+    TFrmSenhaTrava d(id, parent);
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     return d.Senha();
 }

@@ -99,7 +99,7 @@ TFrmTrava::TFrmTrava(shell::TDM& dm, shell::MessagePort& mensagens, QWidget* par
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
 
-    Liberar = [this](int desafio) { return TFrmSenhaTrava::Perguntar(desafio, this); };
+    Liberar = [this](const std::string& id) { return TFrmSenhaTrava::Perguntar(id, this); };
     selecionarPrimeira();
 }
 

@@ -1,9 +1,11 @@
+#include "Emissao.h"
 #include "sequences/ui/TFrmSenhaTrava.h"
 #include "sequences/ui/TFrmTrava.h"
 #include "shell/BaseDados.h"
 #include "shell/ui/BaseJanela.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,11 +16,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace voral;
 using sequences::ui::TFrmSenhaTrava;
 using sequences::ui::TFrmTrava;
 
 namespace {
+
+// A throwaway key pair standing for support's.
+const chave::ParDeChaves& suporte() {
+    static const chave::ParDeChaves p = chave::GerarPar();
+    return p;
+}
 
 // Two entities: 1 locked at June 2025, 2 without a lock.
 struct Janela {
@@ -37,10 +47,8 @@ struct Janela {
         dm->Conexao().executeCommitted(
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (2, 'Câmara', '1234568')");
         w = std::make_unique<TFrmTrava>(*dm, msg);
-        w->Engine().liberacao.segredo = "segredo-de-teste";
-        w->Engine().liberacao.senhaMestraHash.clear();
+        w->Engine().liberacao.chavePublica = suporte().publica;
         w->Engine().hoje = [] { return db::Date{2025, 6, 30}; };
-        w->Engine().sortear = [] { return 123456; }; // its key on that day is 10975544
         w->show();
     }
     void linha(int r) { w->GridTabela->setCurrentIndex(w->GridTabela->model()->index(r, 0)); }
@@ -63,21 +71,27 @@ void digitar(QWidget* w, const QString& texto) {
     }
 }
 
-// Answers the release dialog when it opens: types `chave` and presses Liberar, or Cancelar
-// when there is no key. Records what the dialog showed.
+// Answers the release dialog when it opens: copies the ID as a user does, has support read it,
+// types what `resposta` makes of the right key and presses Liberar, or Cancelar when it gives
+// nothing. Records what the dialog showed.
 struct Resposta {
-    QString id, data, digitado;
+    QString id, copiado, data, digitado, chaveCerta;
     bool oculto = false;
     bool aberto = false;
 };
-void responderDialogo(Resposta& r, std::optional<QString> chave) {
-    QTimer::singleShot(0, [&r, chave] {
+using Responder = std::function<std::optional<QString>(const QString& chaveCerta)>;
+void responderDialogo(Resposta& r, Responder resposta) {
+    QTimer::singleShot(0, [&r, resposta] {
         auto* d = qobject_cast<TFrmSenhaTrava*>(QApplication::activeModalWidget());
         if (!d) return;
         r.aberto = true;
         r.id = d->ID->text();
+        d->BtnCopiar->click();
+        r.copiado = QGuiApplication::clipboard()->text();
+        r.chaveCerta = QString::fromStdString(chave::Liberar(suporte().privadaPem, r.copiado.toStdString()).chave);
         r.data = d->ldata->text();
         r.oculto = d->EdSenha->echoMode() == QLineEdit::Password;
+        const std::optional<QString> chave = resposta(r.chaveCerta);
         if (!chave) {
             d->BtnCancelar->click();
             return;
@@ -124,18 +138,20 @@ TEST(TFrmTrava, ReleaseDialogCancelledWrongKeyAndRightKey) {
     j.linha(0);
     j.mes("05 - MAIO");
 
+    const Responder cancelar = [](const QString&) { return std::optional<QString>(); };
     Resposta cancelada;
-    responderDialogo(cancelada, std::nullopt);
+    responderDialogo(cancelada, cancelar);
     j.w->BtnOk->click();
     EXPECT_TRUE(cancelada.aberto);
-    EXPECT_EQ(cancelada.id, "123456");
+    EXPECT_EQ(cancelada.copiado, cancelada.id) << "Copiar ID puts the whole ID on the clipboard";
+    EXPECT_EQ(cancelada.chaveCerta.size(), 8);
     EXPECT_EQ(cancelada.data, QDate::currentDate().toString("dd/MM/yyyy"));
     EXPECT_TRUE(cancelada.oculto);
     EXPECT_TRUE(j.msg.shown.empty()) << "a cancelled dialog shows nothing";
     EXPECT_EQ(j.trava(1), db::Value(db::Date{2025, 6, 30}));
 
     Resposta errada;
-    responderDialogo(errada, QString("abc123"));
+    responderDialogo(errada, [](const QString&) { return std::optional<QString>("abc123"); });
     j.w->BtnOk->click();
     EXPECT_EQ(errada.digitado, "ABC123") << "the key is typed in upper case";
     ASSERT_EQ(j.msg.shown.size(), 1u);
@@ -143,9 +159,10 @@ TEST(TFrmTrava, ReleaseDialogCancelledWrongKeyAndRightKey) {
     EXPECT_EQ(j.trava(1), db::Value(db::Date{2025, 6, 30}));
 
     Resposta certa;
-    responderDialogo(certa, QString("10975544"));
+    responderDialogo(certa, [](const QString& c) { return std::optional<QString>(c); });
     j.w->BtnOk->click();
     ASSERT_TRUE(certa.aberto);
+    EXPECT_NE(certa.id, cancelada.id) << "each save draws a new ID";
     ASSERT_EQ(j.msg.shown.size(), 2u);
     EXPECT_EQ(j.msg.shown[1].text, "Salvo com Sucesso");
     EXPECT_EQ(j.trava(1), db::Value(db::Date{2025, 5, 31}));
@@ -159,7 +176,7 @@ TEST(TFrmTrava, MovingForwardAsksAndNeedsNoKey) {
     j.linha(0);
     j.mes("08 - AGOSTO");
     Resposta nenhuma;
-    responderDialogo(nenhuma, std::nullopt);
+    responderDialogo(nenhuma, [](const QString&) { return std::optional<QString>(); });
     j.msg.answers = {shell::Button::Yes};
     j.w->BtnOk->click();
     QApplication::processEvents(); // lets the pending answerer run and find no dialog

@@ -56,7 +56,7 @@ TEST(PopLog, MenuHasTheNineItemsInOrder) {
     EXPECT_TRUE(b.msg.shown.empty());
     QCoreApplication::processEvents();
     ASSERT_EQ(b.msg.shown.size(), 1u);
-    EXPECT_EQ(b.msg.shown[0].text, "Arquivo de Log não Econtrado!");
+    EXPECT_EQ(b.msg.shown[0].text, "Arquivo de Log não Encontrado!");
 }
 
 TEST(PopLog, ALogWithEntriesOpensThePreviewThatPrintsSavesPdfAndExportsCsv) {
