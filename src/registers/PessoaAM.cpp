@@ -407,9 +407,11 @@ void ImportacaoPessoas::MarcarTodos(bool marcar, const shell::Aguarde& aguarde) 
         if (cds_.field("IMPORTADO").asString() == "S") continue;
         const std::string doc = cds_.field("CNPJCREDOR").asString();
         const std::int64_t tipo = cds_.field("TIPODOC").asInt();
-        const bool escolher = marcar && !vazio(doc) && !duplicados_.count({tipo, doc}) && escolhidos.insert({tipo, doc}).second;
+        // Marking leaves the rows it does not choose as they were (one of two repeated rows may
+        // have been chosen by hand); unmarking clears every row.
+        if (marcar && (vazio(doc) || duplicados_.count({tipo, doc}) || !escolhidos.insert({tipo, doc}).second)) continue;
         cds_.edit();
-        cds_.setField("IMPORTAR", escolher ? "S" : "N");
+        cds_.setField("IMPORTAR", marcar ? "S" : "N");
         cds_.post();
     }
     aviso("DESTRUIR", 0);
