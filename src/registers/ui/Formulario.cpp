@@ -31,8 +31,44 @@ void ModeloCadastro::colorir(const std::string& campo, const QString& valor, con
 
 void ModeloCadastro::caixa(const std::string& campo) { caixas_.insert(qs(campo).toUpper()); }
 
+void ModeloCadastro::congelar() {
+    if (congelado_) return;
+    std::vector<std::vector<QMap<int, QVariant>>> foto;
+    const int linhas = rowCount(), colunas = columnCount();
+    for (int r = 0; r < linhas; ++r) {
+        std::vector<QMap<int, QVariant>> linha;
+        for (int c = 0; c < colunas; ++c) {
+            QMap<int, QVariant> celula;
+            for (int papel : {int(Qt::DisplayRole), int(Qt::CheckStateRole), int(Qt::BackgroundRole)})
+                celula[papel] = data(index(r, c), papel);
+            linha.push_back(std::move(celula));
+        }
+        foto.push_back(std::move(linha));
+    }
+    foto_ = std::move(foto);
+    congelado_ = true;
+}
+
+void ModeloCadastro::descongelar() {
+    if (!congelado_) return;
+    beginResetModel();
+    congelado_ = false;
+    foto_.clear();
+    endResetModel();
+}
+
+int ModeloCadastro::rowCount(const QModelIndex& parent) const {
+    if (congelado_) return parent.isValid() ? 0 : static_cast<int>(foto_.size());
+    return DatasetModel::rowCount(parent);
+}
+
 QVariant ModeloCadastro::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
+    if (congelado_) {
+        if (index.row() >= static_cast<int>(foto_.size())) return {};
+        const auto& celula = foto_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
+        return celula.value(role == Qt::EditRole ? int(Qt::DisplayRole) : role);
+    }
     const QString campo = qs(campoDaColuna(index.column())).toUpper();
     if (role == Qt::BackgroundRole && !cores_.empty()) {
         for (const auto& c : cores_) {

@@ -37,7 +37,13 @@ public:
     void colorir(const std::string& campo, const QString& valor, const QColor& cor);
     // The cells of an 'S'/'N' field are shown as a check box.
     void caixa(const std::string& campo);
+    // While a row is being edited the dataset shows only that row: the grid keeps showing the
+    // list as it was when the edit began, until it is thawed (which reads the dataset again).
+    void congelar();
+    void descongelar();
+    bool congelado() const { return congelado_; }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
 
 private:
     struct Cor {
@@ -47,6 +53,8 @@ private:
     QMap<QString, QMap<QString, QString>> traducoes_;
     std::vector<Cor> cores_;
     QSet<QString> caixas_;
+    bool congelado_ = false;
+    std::vector<std::vector<QMap<int, QVariant>>> foto_; // rows, columns, role -> value
 };
 
 // A grid column typed by choosing from a list (a pick list): the item's text is the value.

@@ -134,8 +134,8 @@ TFrmLeiAto::TFrmLeiAto(db::Connection& conexao, shell::MessagePort& mensagens, s
     larguras(GridAtos, modeloAtos_);
 
     modeloPubl_ = new ModeloCadastro(cad_.Publicacoes(),
-                                     {{"DT_PUBL", QStringLiteral("Data de Publicação"), true, 120},
-                                      {"COD_ORGAO", QStringLiteral("Código do Órgão Oficial"), true, 150},
+                                     {{"DT_PUBL", QStringLiteral("Data de Publicação"), true, 150},
+                                      {"COD_ORGAO", QStringLiteral("Código do Órgão Oficial"), true, 190},
                                       {"NOME", QStringLiteral("Nome do Órgão"), false, 300}},
                                      this);
     modeloPubl_->setEditor([this](const std::string& campo, const QString& valor) {
@@ -373,10 +373,10 @@ TFrmLeisDiversas::TFrmLeisDiversas(db::Connection& conexao, shell::MessagePort& 
     resize(1100, 680);
 
     modelo_ = new ModeloCadastro(cad_.Cds(),
-                                 {{"CODLEI", QStringLiteral("Código"), false, 60},
+                                 {{"CODLEI", QStringLiteral("Código"), false, 70},
                                   {"LEI", QStringLiteral("Lei/Ato"), false, 80},
-                                  {"DTLEI", QStringLiteral("Data da Lei/Ato"), false, 100},
-                                  {"ANOINI", QStringLiteral("Ano Inicial"), false, 75},
+                                  {"DTLEI", QStringLiteral("Data da Lei/Ato"), false, 120},
+                                  {"ANOINI", QStringLiteral("Ano Inicial"), false, 90},
                                   {"TIPO_ANEXO", QStringLiteral("Tipo de Documento"), false, 200},
                                   {"MODULO", QStringLiteral("Tipos de Escopo"), false, 220},
                                   {"DESCR_ANEXO", QStringLiteral("Descrição do Anexo da Lei/Ato"), false, 250}},
@@ -395,6 +395,7 @@ TFrmLeisDiversas::TFrmLeisDiversas(db::Connection& conexao, shell::MessagePort& 
         return e;
     };
     EdLei = linha("EdLei");
+    EdLei->setMaximumWidth(160);
     EdDtLei = linha("EdDtLei");
     EdDtEnvio = linha("EdDtEnvio");
     EdDtAprov = linha("EdDtAprov");
@@ -511,6 +512,7 @@ void TFrmLeisDiversas::FormShow() {
 }
 
 void TFrmLeisDiversas::recarregar() {
+    modelo_->descongelar();
     modelo_->recarregar();
     selecionar(GridLeis, modelo_);
     form_.mostrar(cad_.Cds());
@@ -542,14 +544,17 @@ void TFrmLeisDiversas::edicao() {
 }
 
 void TFrmLeisDiversas::BtnIncluirClick() {
-    if (!protegido([&] { cad_.Incluir(); })) return;
+    modelo_->congelar();
+    if (!protegido([&] { cad_.Incluir(); })) return recarregar();
     edicao();
 }
 
 void TFrmLeisDiversas::BtnAlterarClick() {
+    modelo_->congelar();
     bool ok = false;
     protegido([&] { ok = cad_.Alterar(); });
     if (ok) edicao();
+    else recarregar();
 }
 
 void TFrmLeisDiversas::BtnExcluirClick() {
@@ -637,12 +642,12 @@ TFrmLeiDiarias::TFrmLeiDiarias(const std::string& arquivo, shell::MessagePort& m
     setWindowTitle(QStringLiteral("  Cadastro de Lei de Diárias"));
     resize(1100, 520);
     modelo_ = new ModeloCadastro(cad_.Cds(),
-                                 {{"Lei", QStringLiteral("Número da Lei"), true, 100},
-                                  {"AnoLei", QStringLiteral("Ano da Lei"), true, 75},
+                                 {{"Lei", QStringLiteral("Número da Lei"), true, 115},
+                                  {"AnoLei", QStringLiteral("Ano da Lei"), true, 85},
                                   {"Data", QStringLiteral("Data da Lei"), true, 95},
-                                  {"DataPubLei", QStringLiteral("Data de Publicação da Lei"), true, 160},
-                                  {"NumeroAto", QStringLiteral("Número do Ato"), true, 100},
-                                  {"AnoAto", QStringLiteral("Ano do Ato"), true, 75},
+                                  {"DataPubLei", QStringLiteral("Data de Publicação da Lei"), true, 190},
+                                  {"NumeroAto", QStringLiteral("Número do Ato"), true, 110},
+                                  {"AnoAto", QStringLiteral("Ano do Ato"), true, 85},
                                   {"TipoDocumento", QStringLiteral("Tipo de Documento"), true, 170},
                                   {"TipoLei", QStringLiteral("Tipo da Lei"), true, 200}},
                                  this);

@@ -97,16 +97,16 @@ TFrmOrgaoOficial::TFrmOrgaoOficial(db::Connection& conexao, shell::MessagePort& 
     seletores = seletoresPadrao();
 
     modelo_ = new ModeloCadastro(cad_.Cds(),
-                                 {{"CODIGO", QStringLiteral("Código"), false, 60},
-                                  {"IDPESSOA", QStringLiteral("Entidade TCE"), false, 95},
+                                 {{"CODIGO", QStringLiteral("Código"), false, 70},
+                                  {"IDPESSOA", QStringLiteral("Entidade TCE"), false, 105},
                                   {"NOME", QStringLiteral("Fornecedor"), false, 240},
-                                  {"DTINI", QStringLiteral("Data de Início"), false, 95},
-                                  {"PROCLIC", QStringLiteral("Proc. Licit."), false, 85},
+                                  {"DTINI", QStringLiteral("Data de Início"), false, 110},
+                                  {"PROCLIC", QStringLiteral("Proc. Licit."), false, 95},
                                   {"TIPOORGAO", QStringLiteral("Tipo de Órgão"), false, 230},
                                   {"LEI", QStringLiteral("Lei"), false, 60},
-                                  {"DTLEI", QStringLiteral("Data da Lei"), false, 90},
-                                  {"ANOLEI", QStringLiteral("Ano da Lei"), false, 70},
-                                  {"DTBAIXA", QStringLiteral("Data da Baixa"), false, 95},
+                                  {"DTLEI", QStringLiteral("Data da Lei"), false, 100},
+                                  {"ANOLEI", QStringLiteral("Ano da Lei"), false, 85},
+                                  {"DTBAIXA", QStringLiteral("Data da Baixa"), false, 110},
                                   {"OBS", QStringLiteral("Observação"), false, 250}},
                                  this);
     for (const auto& [v, t] : TiposOrgao()) modelo_->traduzir("TIPOORGAO", QString::number(v), qs(t));
@@ -236,6 +236,7 @@ void TFrmOrgaoOficial::FormShow() {
 }
 
 void TFrmOrgaoOficial::recarregar() {
+    modelo_->descongelar();
     modelo_->recarregar();
     selecionar(GridOrgaos, modelo_);
     browse();
@@ -298,12 +299,15 @@ void TFrmOrgaoOficial::SbLicitacaoClick() {
 }
 
 void TFrmOrgaoOficial::BtnInserirClick() {
-    if (!protegido([&] { cad_.Inserir(); })) return;
+    modelo_->congelar();
+    if (!protegido([&] { cad_.Inserir(); })) return recarregar();
     edicao();
 }
 
 void TFrmOrgaoOficial::BtnAlterarClick() {
-    if (cad_.Vazio() || !protegido([&] { cad_.Alterar(); })) return;
+    if (cad_.Vazio()) return;
+    modelo_->congelar();
+    if (!protegido([&] { cad_.Alterar(); })) return recarregar();
     edicao();
 }
 
@@ -386,11 +390,11 @@ TFrmRespModulo::TFrmRespModulo(db::Connection& conexao, shell::MessagePort& mens
     GridModulos->setMaximumWidth(230);
 
     modelo_ = new ModeloCadastro(cad_.Cds(),
-                                 {{"CODIGO", QStringLiteral("Código"), false, 60},
-                                  {"IDPESSOA", QStringLiteral("IDPessoa"), false, 80},
-                                  {"DATAINI", QStringLiteral("Data de Início"), false, 95},
+                                 {{"CODIGO", QStringLiteral("Código"), false, 70},
+                                  {"IDPESSOA", QStringLiteral("IDPessoa"), false, 85},
+                                  {"DATAINI", QStringLiteral("Data de Início"), false, 110},
                                   {"TIPORESP", QStringLiteral("Tipo do Responsável"), false, 200},
-                                  {"CODIF", QStringLiteral("Responsável Código"), false, 120},
+                                  {"CODIF", QStringLiteral("Responsável Código"), false, 145},
                                   {"NOME", QStringLiteral("Nome do Responsável"), false, 240},
                                   {"DTBAIXA", QStringLiteral("Data da Baixa"), false, 95},
                                   {"MOTIVO", QStringLiteral("Motivo"), false, 200}},
@@ -447,12 +451,13 @@ TFrmRespModulo::TFrmRespModulo(db::Connection& conexao, shell::MessagePort& mens
     resp->addWidget(EdCodif);
     resp->addWidget(SbResponsavel);
     resp->addWidget(LblNomeResp, 1);
+    EdIdPessoa->setMaximumWidth(130);
     g.par(QStringLiteral("Código"), EdCodigo, 0, 0);
     g.par(QStringLiteral("Entidade TCE"), EdIdPessoa, 0, 1);
     g.par(QStringLiteral("Responsável"), resp, 0, 2, 2);
-    g.par(QStringLiteral("Tipo de Responsável pelo Módulo"), CbTipoResp, 2, 0, 2);
-    g.par(QStringLiteral("Data de Início"), EdDataIni, 2, 2);
-    g.par(QStringLiteral("Data da Baixa"), EdDtBaixa, 2, 3);
+    g.par(QStringLiteral("Data de Início"), EdDataIni, 2, 0);
+    g.par(QStringLiteral("Data da Baixa"), EdDtBaixa, 2, 1);
+    g.par(QStringLiteral("Tipo de Responsável pelo Módulo"), CbTipoResp, 2, 2);
     g.par(QStringLiteral("Motivo da Baixa"), MmMotivo, 4, 0, 4);
     campos->setColumnStretch(3, 1);
 
@@ -559,6 +564,7 @@ void TFrmRespModulo::filtrar() {
 }
 
 void TFrmRespModulo::recarregar() {
+    modelo_->descongelar();
     modelo_->recarregar();
     selecionar(GridResp, modelo_);
     browse();
@@ -606,12 +612,15 @@ void TFrmRespModulo::SbResponsavelClick() {
 }
 
 void TFrmRespModulo::BtnInserirClick() {
-    if (!protegido([&] { cad_.Inserir(ModuloAtual()); })) return;
+    modelo_->congelar();
+    if (!protegido([&] { cad_.Inserir(ModuloAtual()); })) return recarregar();
     edicao();
 }
 
 void TFrmRespModulo::BtnAlterarClick() {
-    if (cad_.Vazio() || !protegido([&] { cad_.Alterar(); })) return;
+    if (cad_.Vazio()) return;
+    modelo_->congelar();
+    if (!protegido([&] { cad_.Alterar(); })) return recarregar();
     edicao();
 }
 
@@ -686,7 +695,7 @@ TFrmEntidade::TFrmEntidade(db::Connection& conexao, shell::MessagePort& mensagen
     resize(1100, 640);
 
     modelo_ = new ModeloCadastro(cad_.Cds(),
-                                 {{"EMPRESA", QStringLiteral("Entidade"), false, 70},
+                                 {{"EMPRESA", QStringLiteral("Entidade"), false, 80},
                                   {"NOME", QStringLiteral("Nome da Entidade"), false, 300}},
                                  this);
     GridEntidades = criarGrade(this, "GridEntidades", modelo_);
@@ -830,6 +839,7 @@ void TFrmEntidade::FormShow() {
 }
 
 void TFrmEntidade::recarregar() {
+    modelo_->descongelar();
     modelo_->recarregar();
     selecionar(GridEntidades, modelo_);
     browse();
@@ -856,7 +866,9 @@ void TFrmEntidade::edicao() {
 }
 
 void TFrmEntidade::BtnAlterarClick() {
-    if (cad_.Vazio() || !protegido([&] { cad_.Alterar(); })) return;
+    if (cad_.Vazio()) return;
+    modelo_->congelar();
+    if (!protegido([&] { cad_.Alterar(); })) return recarregar();
     edicao();
 }
 

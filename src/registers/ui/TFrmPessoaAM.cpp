@@ -145,15 +145,15 @@ QWidget* TFrmPessoaAM::montarCadastro() {
     auto* pagina = new QWidget(this);
     pagina->setObjectName(QStringLiteral("TsCadastro"));
     modeloPessoas_ = new ModeloCadastro(pessoas_.Cds(),
-                                        {{"TIPODOC", QStringLiteral("Tipo Doc."), false, 70},
+                                        {{"TIPODOC", QStringLiteral("Tipo Doc."), false, 85},
                                          {"DOC", QStringLiteral("Documento"), false, 130},
                                          {"NOME", QStringLiteral("Nome"), false, 260},
                                          {"ENDERECO", QStringLiteral("Endereço"), false, 230},
                                          {"UF", QStringLiteral("UF"), false, 40},
                                          {"CEP", QStringLiteral("CEP"), false, 80},
                                          {"IBGE", QStringLiteral("IBGE"), false, 70},
-                                         {"FOLHA_INCORP", QStringLiteral("Origem Folha"), false, 90},
-                                         {"ENVIADO", QStringLiteral("Gerado p/ TCE"), false, 95},
+                                         {"FOLHA_INCORP", QStringLiteral("Origem Folha"), false, 105},
+                                         {"ENVIADO", QStringLiteral("Gerado p/ TCE"), false, 110},
                                          {"DTENVIO", QStringLiteral("Data gerado p/ TCE"), false, 120},
                                          {"EXCLUIDO_SIMAM", QStringLiteral("Excluído SIM-AM"), false, 100}},
                                         this);
@@ -244,6 +244,7 @@ QWidget* TFrmPessoaAM::montarCadastro() {
     geracao->addWidget(CbExcluido, 1, 1);
     geracao->addWidget(new QLabel(QStringLiteral("Data gerado p/ TCE"), GbGeracao), 0, 2);
     geracao->addWidget(EdDtEnvio, 1, 2);
+    geracao->setRowStretch(2, 1);
     campos->addWidget(GbGeracao, 0, 5, 6, 1);
 
     BtnInserir = botao(pagina, "BtnInserir", QStringLiteral("&Inserir"));
@@ -318,9 +319,9 @@ QWidget* TFrmPessoaAM::montarImportacao() {
     CkMarcarTodos->setObjectName(QStringLiteral("CkMarcarTodos"));
 
     modeloCad_ = new ModeloCadastro(importacao_.CdsCad(),
-                                    {{"PROBLEMA", QStringLiteral("Problema"), false, 70},
-                                     {"IMPORTADO", QStringLiteral("Importado"), false, 75},
-                                     {"IMPORTAR", QStringLiteral("Importar"), false, 70},
+                                    {{"PROBLEMA", QStringLiteral("Problema"), false, 80},
+                                     {"IMPORTADO", QStringLiteral("Importado"), false, 85},
+                                     {"IMPORTAR", QStringLiteral("Importar"), false, 75},
                                      {"CNPJCREDOR", QStringLiteral("CNPJ/CPF"), false, 130},
                                      {"NOME", QStringLiteral("Nome"), false, 260},
                                      {"ENDER", QStringLiteral("Endereço"), false, 220},
@@ -447,6 +448,7 @@ void TFrmPessoaAM::carregarMunicipios(const QString& uf, const QString& selecion
 }
 
 void TFrmPessoaAM::browse() {
+    modeloPessoas_->descongelar();
     shell::ui::desabilita(TsCadastro);
     // "Origem Folha" and the remittance controls are never edited while browsing.
     for (QWidget* w : {static_cast<QWidget*>(CbFolha), static_cast<QWidget*>(CbEnviado),
@@ -469,12 +471,15 @@ void TFrmPessoaAM::edicao() {
 }
 
 void TFrmPessoaAM::BtnInserirClick() {
-    if (!protegido([&] { pessoas_.Inserir(); })) return;
+    modeloPessoas_->congelar();
+    if (!protegido([&] { pessoas_.Inserir(); })) return browse();
     edicao();
 }
 
 void TFrmPessoaAM::BtnAlterarClick() {
-    if (pessoas_.Vazio() || !protegido([&] { pessoas_.Alterar(); })) return;
+    if (pessoas_.Vazio()) return;
+    modeloPessoas_->congelar();
+    if (!protegido([&] { pessoas_.Alterar(); })) return browse();
     edicao();
 }
 
