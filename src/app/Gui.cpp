@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "generation/ui/UGeraArquivos.h"
 #include "registers/UDmFontePadraoAtualizar.h"
+#include "registers/ui/RegistrarCadastros.h"
 #include "registers/ui/TFrmRelacionarFonte.h"
 #include "sequences/ui/TFrmAtualizaViewliq.h"
 #include "sequences/ui/TFrmSeqGerencia.h"
@@ -121,6 +122,7 @@ int runGui(int argc, char** argv) {
         sequences::ui::registrarTrava(janela, *dm, mensagens);
         sequences::ui::registrarAtualizaViewliq(janela, *dm, mensagens);
         sequences::ui::registrarSeqGerencia(janela, *dm, mensagens);
+        registers::ui::registrarCadastros(janela, *dm, mensagens, consulta.get());
         janela.registrarJanela("SbRelacFonte", [&](QWidget* pai) -> QWidget* {
             return new registers::ui::TFrmRelacionarFonte(dm->Conexao(), mensagens, DmFontePadraoAtualizar.get(),
                                                          consulta.get(), pai);

@@ -9,6 +9,17 @@
 namespace voral::testdb::demo {
 namespace {
 
+// The modality code of the accounting product (CADLIC.MODLIC), as the bidding lists name it.
+std::string modalidadeKova(const Licitacao& l) {
+    if (l.modlic == "PP") return "PP01";
+    if (l.modlic == "PE") return "PE01";
+    if (l.modlic == "IN") return "IN01";
+    if (l.modlic == "DL") return l.obra ? "DI02" : "DI01";
+    if (l.modlic == "TP") return l.obra ? "TOM6" : "TOM3";
+    if (l.modlic == "CC") return l.obra ? "CON7" : "CON4";
+    return l.modlic;
+}
+
 struct Produto {
     const char *codigo, *nome, *unidade;
     int ramo;
@@ -217,7 +228,7 @@ void gravarCompras(Modelo& m, Carga& c) {
     auto& licitcomiss = c.tabela("LICITCOMISS", "NUMLIC, CODCOMISS");
     for (const auto& l : m.licitacoes) {
         const int ramo = m.pessoa(l.participantes.front()).ramo;
-        cadlic({l.numlic, l.proclic, l.numpro, std::to_string(ano), l.modlic, l.licit, data(l.data), data(l.data + 2),
+        cadlic({l.numlic, l.proclic, l.numpro, std::to_string(ano), modalidadeKova(l), l.licit, data(l.data), data(l.data + 2),
                 data(l.dataReal), l.comp == "3" ? db::Value(data(l.dataHom)) : db::Value(), l.comp, ou(l.motivo), l.objeto,
                 corta(l.objeto, 100), l.objeto, reais(l.valor), std::to_string(100 + l.numlic) + "/" + std::to_string(ano),
                 l.registroPreco ? "S" : "N", l.obra ? 1 + l.numlic % 7 : 0, l.obra ? "S" : "N", "N", l.obra ? 240 : 365,

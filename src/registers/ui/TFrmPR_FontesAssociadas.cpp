@@ -1,5 +1,7 @@
 #include "registers/ui/TFrmPR_FontesAssociadas.h"
 
+#include "registers/ui/Formulario.h"
+
 #include "registers/ui/PainelDadosDetalhados.h"
 
 #include <QGridLayout>
@@ -227,5 +229,7 @@ void TFrmPR_FontesAssociadas::BtnAtualizarClick() {
     if (modelo_->rowCount() > 0) GrdFontes->setCurrentIndex(modelo_->index(0, 0));
     atualizarDetalhe();
 }
+
+TFrmPR_FontesAssociadas::~TFrmPR_FontesAssociadas() { liberarFilhos(this); }
 
 } // namespace voral::registers::ui

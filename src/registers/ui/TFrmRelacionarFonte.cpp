@@ -1,5 +1,7 @@
 #include "registers/ui/TFrmRelacionarFonte.h"
 
+#include "registers/ui/Formulario.h"
+
 #include "registers/UDmFontePadraoAtualizar.h"
 #include "registers/ui/ImpressaoAjuda.h"
 #include "registers/ui/PainelDadosDetalhados.h"
@@ -285,5 +287,7 @@ void TFrmRelacionarFonte::closeEvent(QCloseEvent* e) {
     BtnVoltarClick();
     e->accept();
 }
+
+TFrmRelacionarFonte::~TFrmRelacionarFonte() { liberarFilhos(this); }
 
 } // namespace voral::registers::ui

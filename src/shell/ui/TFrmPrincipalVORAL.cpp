@@ -657,6 +657,11 @@ void TFrmPrincipalVORAL::FormPaint() {
 }
 
 void TFrmPrincipalVORAL::closeEvent(QCloseEvent* e) {
+    // A working window with unsaved edits is asked first and may keep the program open.
+    if (QMdiSubWindow* ativo = filhoAtivo(); ativo && ativo->isVisible() && !ativo->close()) {
+        e->ignore();
+        return;
+    }
     QMainWindow::closeEvent(e);
     if (e->isAccepted() && Terminar) Terminar();
 }
@@ -728,7 +733,11 @@ void TFrmPrincipalVORAL::abrirMdi(QWidget* janela) {
     // loop runs again): only one working window ever exists.
     std::vector<QPointer<QMdiSubWindow>> anteriores;
     for (QMdiSubWindow* s : MdiArea->subWindowList()) anteriores.emplace_back(s);
-    if (QMdiSubWindow* ativo = filhoAtivo(); ativo && ativo->isVisible()) ativo->close();
+    // A working window with unsaved edits may refuse to close: it stays, the new one is not opened.
+    if (QMdiSubWindow* ativo = filhoAtivo(); ativo && ativo->isVisible() && !ativo->close()) {
+        delete janela;
+        return;
+    }
     for (auto& s : anteriores) delete s.data();
     setUpdatesEnabled(false);
     QMdiSubWindow* sub = MdiArea->addSubWindow(janela);
@@ -742,7 +751,7 @@ void TFrmPrincipalVORAL::abrirMdi(QWidget* janela) {
 
 void TFrmPrincipalVORAL::SbSairClick() {
     if (QMdiSubWindow* ativo = filhoAtivo(); ativo && ativo->isVisible()) {
-        ativo->close();
+        if (!ativo->close()) return; // it kept unsaved edits
         delete ativo;
         mostrarPCenter(true);
         return;
