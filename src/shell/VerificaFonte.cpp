@@ -46,4 +46,12 @@ int anoExercicio(std::string_view texto) {
     return std::stoi(std::string(t));
 }
 
+bool HaAplicacaoComFonteTce(db::Connection& conexao) {
+    db::Transaction tr = conexao.begin({db::Isolation::ReadCommitted, true, -1, true});
+    const db::Value v = tr.queryValue(
+        "SELECT FIRST 1 A.VINCODIGO AS QTDE FROM VINCODIGO A WHERE COALESCE(NULLIF(A.VINCODIGO_TCE2,''),'') <> '' ");
+    tr.commit();
+    return !v.isNull();
+}
+
 } // namespace voral::shell

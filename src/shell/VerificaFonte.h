@@ -24,6 +24,10 @@ bool FontesDesatualizadas(int mexer, int exercicio, const ConsultaFontes& consul
 // The same decision against the accounting database.
 bool FontesDesatualizadas(db::Connection& conexao, int mexer, int exercicio);
 
+// Whether any application code (VINCODIGO) is related to a court source; the main window warns
+// when none is.
+bool HaAplicacaoComFonteTce(db::Connection& conexao);
+
 // The look-up of one marker code, as the main window logs and runs it.
 std::string sqlFontePadrao(const std::string& fonte);
 extern const char* const kSqlFonteStn501;

@@ -601,10 +601,7 @@ void TFrmPrincipalVORAL::FormShow() {
     CLI->setText(cli.isEmpty() ? QString() : QString::fromStdString(cli.field("CLNT1").asString()).trimmed());
     Exerc->setText(QStringLiteral("EXERC:") + QString::fromStdString(mexerCliente));
 
-    const db::Dataset vinculos = db::openDataset(
-        dm_->Conexao(),
-        "SELECT A.VINCODIGO AS QTDE FROM VINCODIGO A WHERE COALESCE(NULLIF(A.VINCODIGO_TCE2,''),'') <> '' ");
-    if (vinculos.isEmpty())
+    if (!shell::HaAplicacaoComFonteTce(dm_->Conexao()))
         msg_.showMessage("Existe(m) código(s) de aplicação não relacionado com a fonte do TCE", DialogType::Warning,
                          "Código de Aplicação X Fonte TCE");
 
@@ -618,8 +615,7 @@ void TFrmPrincipalVORAL::FormShow() {
         protegido([this, &fabrica] { const std::unique_ptr<QWidget> janela(fabrica(this)); });
     }
 
-    const db::Dataset qrA = db::openDataset(dm_->Conexao(), " SELECT MEXER, CGC FROM CADCLI ");
-    MEXER_ = qrA.isEmpty() ? std::string() : QString::fromStdString(qrA.field("MEXER").asString()).trimmed().toStdString();
+    MEXER_ = dm_->CadCli().Exercicio();
 }
 
 void TFrmPrincipalVORAL::Verifica_Fonte_SIMAM() {
