@@ -38,9 +38,13 @@ const char* const kOrigem = " FROM ORDCAI A "
                             "INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA "
                             "INNER JOIN DESCON_DETALHE DD ON DD.CONTA = A.CONTA AND DD.CONTAD = A.CONTAD ";
 
+// The cash families also leave out, before reading any entry, the accounts without a cash
+// detail (few accounts have one), so that they never read the bank accounts' entries.
 std::string filtro(bool caixa, int m, int ano) {
     return std::string(" WHERE C.CODAUDESP = ? AND ") +
-           (caixa ? "DD.BALCO_KOVA LIKE '3111%'" : "COALESCE(DD.BALCO_KOVA, '') NOT LIKE '3111%'") +
+           (caixa ? "DD.BALCO_KOVA LIKE '3111%' AND EXISTS (SELECT 1 FROM DESCON_DETALHE D3 WHERE D3.CONTA = B.CONTA "
+                    "AND D3.BALCO_KOVA LIKE '3111%')"
+                  : "COALESCE(DD.BALCO_KOVA, '') NOT LIKE '3111%'") +
            " AND UPPER(COALESCE(A.NOME, '')) <> 'SALDO DE BALANCO' AND " + doMes("A.DTLAN", ano, m);
 }
 
@@ -279,15 +283,16 @@ long caixa(TDmAtualiza& e, db::Transaction& tr) {
                                     "E.CODIF AND FB.BANCO = Q.DESFOR_BANCO AND FB.AGENCIA = Q.DESFOR_AGENCIA AND "
                                     "FB.CONTA = Q.DESFOR_CONTA), 0)";
     // The account of the paying entity's entry of a transfer between entities, and of the
-    // receiving entity's entry.
+    // receiving entity's entry (the first entry ordered by an expression, so that the server
+    // finds the transfer's entries by their keys instead of walking the cash book in order).
     const std::string contaPagadora =
         "(SELECT FIRST 1 D2.BALCO_TCE FROM DESPES E2 INNER JOIN SUBORD S2 ON S2.PKEMP = E2.PKEMP INNER JOIN CHEQORD Q2 "
         "ON Q2.ORDPG = S2.ORDPG INNER JOIN ORDCAI A2 ON A2.CHEQORD = Q2.CHEQORD INNER JOIN DESCON_DETALHE D2 ON "
-        "D2.CONTA = A2.CONTA AND D2.CONTAD = A2.CONTAD WHERE E2.TRANSFENTIDADE = TR.TRANSFENTIDADE ORDER BY A2.REG)";
+        "D2.CONTA = A2.CONTA AND D2.CONTAD = A2.CONTAD WHERE E2.TRANSFENTIDADE = TR.TRANSFENTIDADE ORDER BY A2.REG + 0)";
     const std::string contaRecebedora =
         "(SELECT FIRST 1 D2.BALCO_TCE FROM ORDCRE R2 INNER JOIN ORDCAI A2 ON A2.ORDCRE = R2.ORDCRE INNER JOIN "
         "DESCON_DETALHE D2 ON D2.CONTA = A2.CONTA AND D2.CONTAD = A2.CONTAD WHERE R2.TRANSFENTIDADE = "
-        "TR.TRANSFENTIDADE ORDER BY A2.REG)";
+        "TR.TRANSFENTIDADE ORDER BY A2.REG + 0)";
     FamiliaTabela f;
     f.apagar = " DELETE FROM PR_MOVIMENTODIARIOCAIXA  WHERE MES >= ?    AND ANO = ? AND IDPESSOA = ?";
     f.pApagar = {mes, anoInt, e.IdPessoa};

@@ -1,3 +1,4 @@
+#include "sequences/Registro.h"
 #include "sequences/UDmAtualiza.h"
 #include "sequences/UTrava.h"
 #include "shell/BaseDados.h"
@@ -496,6 +497,58 @@ TEST(DbAtualizaDemo, NumbersAreDenseAndChronologicalAcrossMonths) {
             }
         }
     }
+}
+
+// Against the demo, every family built: numbering February again after January to March
+// numbers March again after it. With the data unchanged, every row of every month is kept with
+// the same values (the closing groups, redrawn, are the lines' new ones), and the last numbers
+// stay right for every month.
+TEST(DbAtualizaDemo, NumberingAnEarlierMonthAgainKeepsTheLaterMonths) {
+    Base b("seq-demo-meses-seguintes");
+    std::set<int> todas;
+    for (const auto& f : Familias())
+        if (f.disponivel()) todas.insert(f.numero);
+    for (const char* mes : {"01", "02", "03"}) {
+        b.rodar(mes, todas, "001 - DEMO");
+        ASSERT_EQ(b.textos(), Textos{kMsgSucesso}) << mes;
+    }
+    const std::vector<std::string> tabelas = {
+        "PR_VIEWLIQ_QUANT",          "PR_VIEWLIQ_QUANTEST",        "PR_ESTORNODOCUMENTOFISCALLIQUID",
+        "PR_MOVIMENTODIARIOCAIXA",   "PR_MOVIMENTODIARIOBANCO",    "PR_MOVIMENTODIARIOBANCOEST",
+        "PR_MOVIMENTODIARIOCAIXAEST", "PR_PAGAMENTOS",             "PR_PAGAMENTOS_EST"};
+    auto estado = [&] {
+        std::vector<std::vector<std::vector<db::Value>>> r;
+        for (const auto& t : tabelas)
+            r.push_back(b.linhas("SELECT * FROM " + t + " ORDER BY 1, 2, 3"));
+        r.push_back(b.linhas("SELECT IDPESSOA, CODIGO, ANO, MES, DTLAN, BALCO, DEBIT, CREDI, SEQCONDIA_TCE, HISTO FROM "
+                             "PR_DIARIOCONTABILIDADE ORDER BY IDPESSOA, ANO, CODIGO"));
+        r.push_back(b.linhas("SELECT PKEMP, NUMSUB, LIQSEQ_ORDCRONOL FROM VIEWLIQ ORDER BY 1, 2"));
+        r.push_back(b.linhas("SELECT PKEMP, ESTORNOSEQ_ORDCRONOL FROM DESPES ORDER BY 1"));
+        r.push_back(b.linhas("SELECT CODIGO, SEQ FROM TABAUTORIZADOR ORDER BY 1"));
+        r.push_back(b.linhas("SELECT IDPESSOA, ANO, MES, TABELA, ULTSEQ FROM PR_SEQGERENCIA ORDER BY 1, 2, 3, 4"));
+        return r;
+    };
+    const auto antes = estado();
+    const std::string id = b.valor("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1").asString();
+    for (const auto& t : tabelas)
+        EXPECT_GT(b.valor("SELECT COUNT(*) FROM " + t + " WHERE MES = '03' AND IDPESSOA = ?", {id}).asInt(), 0) << t;
+
+    TDmAtualiza eng = b.rodar("02", todas, "001 - DEMO");
+    EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
+    const auto depois = estado();
+    for (std::size_t i = 0; i < antes.size(); ++i)
+        EXPECT_EQ(depois[i], antes[i]) << (i < tabelas.size() ? tabelas[i] : "consulta " + std::to_string(i));
+    // Each family numbered February, then March.
+    std::map<int, std::vector<std::string>> meses;
+    for (const auto& r : eng.Resultados)
+        meses[r.numero].push_back(r.mes);
+    for (int f : todas)
+        EXPECT_EQ(meses[f], (std::vector<std::string>{"02", "03"})) << f;
+    // The journal's March lines carry their lines' closing groups.
+    EXPECT_EQ(b.valor("SELECT COUNT(*) FROM PR_DIARIOCONTABILIDADE D INNER JOIN CONDIA_TCE C ON C.SEQUENCIA = "
+                      "D.SEQCONDIA_TCE WHERE D.MES = '03' AND D.LANC_FECHADO IS DISTINCT FROM C.SEQ_SAGRES")
+                  .asInt(),
+              0);
 }
 
 #include "sequences/UDmSeqGerencia.h"

@@ -731,3 +731,62 @@ TEST(DbFamiliasContabil, PaymentFamilyFailingMidwayKeepsTheMonthAsItWas) {
     EXPECT_EQ(b.textos().back(), kMsgErroAtualizacao);
     EXPECT_EQ(b.linhas("SELECT * FROM PR_PAGAMENTOS ORDER BY CODIGO"), antes);
 }
+
+// Rows of one date, commitment and instalment follow the branches (the payment, then the
+// discounts retained as revenue, then those retained into deposits) and, inside a branch, the
+// apportionment row; not the apportionment row alone.
+TEST(DbFamiliasContabil, PaymentsOfOneInstalmentFollowTheBranchesThenTheApportionmentRow) {
+    Base b("pagamentos-ordem");
+    b.liquidacoes();
+    b.pagamentos();
+    b.diarioBanco();
+    // Instalment 2/1 paid on 12/03 by row 4; its discounts with rows 9 (into deposits), 10 and 11
+    // (as revenue).
+    const struct {
+        int id, cheque, ficha;
+    } ds[] = {{9, 60, 301}, {10, 61, 300}, {11, 62, 300}};
+    for (const auto& d : ds)
+        b.exec("INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, DTLAN, VALOR, CONTA, CONTAD, CHEQN, "
+               "CHEQORDR, FICHAREC) VALUES (?, 1, 2, 1, 0, '2025-03-12', 1, 'CX', '1', 'DESCONTO', ?, ?)",
+               {d.id, d.cheque, d.ficha});
+    b.rodar("02", {4});
+    b.rodar("03", {4, 15});
+    EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
+    std::vector<std::int64_t> ordem;
+    for (const auto& l : b.linhas("SELECT IDRATEIO FROM PR_PAGAMENTOS WHERE IDPESSOA = '7777777' ORDER BY CODIGO"))
+        ordem.push_back(l[0].asInt());
+    // 05/03 commitment 10 (row 5); 12/03 commitment 10, instalment 2/1: 4, 10, 11, 9;
+    // commitment 20, instalment 1/1: 1, 2, 3.
+    EXPECT_EQ(ordem, (std::vector<std::int64_t>{5, 4, 10, 11, 9, 1, 2, 3}));
+    // The same numbers when the month runs again.
+    b.rodar("03", {15});
+    std::vector<std::int64_t> denovo;
+    for (const auto& l : b.linhas("SELECT IDRATEIO FROM PR_PAGAMENTOS WHERE IDPESSOA = '7777777' ORDER BY CODIGO"))
+        denovo.push_back(l[0].asInt());
+    EXPECT_EQ(denovo, ordem);
+}
+
+// A later month that cannot be numbered again refuses the whole family: the month of the run is
+// left as it was too, and the warning names the later month.
+TEST(DbFamiliasContabil, ALaterMonthThatRefusesLeavesTheWholeFamilyAsItWas) {
+    Base b("meses-seguintes-recusa");
+    b.liquidacoes();
+    b.pagamentos();
+    b.diarioBanco("02"); // the bank numbered for February only
+    b.rodar("02", {4});
+    b.rodar("03", {4});
+    // March's payments were numbered once (their last number says so), but the bank rows of March
+    // are gone since.
+    b.exec("INSERT INTO PR_PAGAMENTOS (IDPESSOA, CODIGO, ANO, MES, IDRATEIO) VALUES ('7777777', 1, 2025, '03', 1)");
+    b.exec("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, MES, TABELA, ULTSEQ) VALUES (7777777, '2025', '03', "
+           "'PAGAMENTO', 1)");
+    const auto antes = b.linhas("SELECT * FROM PR_PAGAMENTOS ORDER BY CODIGO");
+    TDmAtualiza eng = b.rodar("02", {15});
+    EXPECT_EQ(b.textos(),
+              (Textos{"Execute a atualização de sequência de Movimento Diário de Conta Bancária para o mês.\r(mês 03, "
+                      "renumerado junto com o mês 02)",
+                      kMsgErroAtualizacao}));
+    EXPECT_EQ(eng.Erros, 1);
+    EXPECT_EQ(b.linhas("SELECT * FROM PR_PAGAMENTOS ORDER BY CODIGO"), antes);
+    EXPECT_EQ(b.ultseq("03", "PAGAMENTO").asInt(), 1);
+}
