@@ -162,45 +162,58 @@ long banco(TDmAtualiza& e, db::Transaction& tr) {
     const int anoInt = anoValido(e.Exercicio());
     const std::string de = std::string(kOrigem);
     const std::string onde = filtro(false, m, anoInt);
-    auto ramo = [&](const std::string& tipo, const std::string& pkemp, const std::string& consigna,
-                    const std::string& desconto, const char* valores) {
-        return "SELECT DISTINCT A.CONTA, DD.CONTAD AS IDCONTAFONTE, DD.BALCO_TCE AS CONTACONTABIL, A.DTLAN, " + tipo +
-               " AS TIPO_OPER, A.REG AS ORDCAIREG, " + pkemp + ", CAST('" + consigna +
-               "' AS VARCHAR(1)) AS CONSIGNA, CAST('" + desconto + "' AS VARCHAR(1)) AS DESCONTO, " + valores + de;
-    };
     const std::string zero = "0 AS PKEMP, 0 AS NUMSUB";
-    const std::string parcela = "S.PKEMP, S.NUMSUB";
     FamiliaTabela f;
     f.apagar = " DELETE FROM PR_MOVIMENTODIARIOBANCO WHERE MES >= ?  AND ANO = ? AND IDPESSOA = ?";
     f.pApagar = {mes, anoInt, e.IdPessoa};
     f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM PR_MOVIMENTODIARIOBANCO A WHERE A.MES < ? AND A.ANO = ? "
                 "AND A.IDPESSOA = ?";
     f.pProximo = {mes, anoInt, e.IdPessoa};
+    // The kinds of operation of the table, each a branch over the month's entries; the branches
+    // over the same entries are read together (one pass over the entries for the transfers, one
+    // for the receipts, one for the cheques), each entry with the kinds it has. The outer joins
+    // keep the server going from the entries to what they point at.
+    const std::string colunas = "SELECT DISTINCT A.CONTA, DD.CONTAD AS IDCONTAFONTE, DD.BALCO_TCE AS CONTACONTABIL, "
+                                "A.DTLAN, ";
+    const std::string tipoCheque =
+        "CAST(CASE WHEN E.TRANSFENTIDADE IS NOT NULL THEN '7' WHEN F.BALCO_TCE LIKE '2188%' THEN '17' ELSE " +
+        tipoPagamento() + " END AS VARCHAR(2))";
     f.selecao =
-        // Internal transfers from cash, to cash, and between two bank details.
-        ramo("CAST('19' AS VARCHAR(2))", zero, "N", "N", kBruto) + kTransferencia + onde +
-        "AND A.NTRANSF IS NOT NULL AND DO.BALCO_KOVA LIKE '3111%' UNION ALL " +
-        ramo("CAST('18' AS VARCHAR(2))", zero, "N", "N", kBruto) + kTransferencia + onde +
-        "AND A.NTRANSF IS NOT NULL AND DE.BALCO_KOVA LIKE '3111%' UNION ALL " +
-        ramo("CAST('5' AS VARCHAR(2))", zero, "N", "N", kBruto) + kTransferencia + onde +
-        "AND A.NTRANSF IS NOT NULL AND COALESCE(DO.BALCO_KOVA, '') NOT LIKE '3111%' AND COALESCE(DE.BALCO_KOVA, '') "
-        "NOT LIKE '3111%' UNION ALL " +
-        // Transfers between entities, received and paid.
-        ramo("CAST('7' AS VARCHAR(2))", zero, "N", "N", kRecebimento) + kRecebimentoOrdem + onde +
-        "AND A.ORDCRE IS NOT NULL AND R.TRANSFENTIDADE IS NOT NULL UNION ALL " +
-        ramo("CAST('7' AS VARCHAR(2))", zero, "N", "N", kPagamento) +
-        "INNER JOIN CHEQORD Q ON Q.CHEQORD = A.CHEQORD INNER JOIN SUBORD S ON S.ORDPG = Q.ORDPG "
-        "INNER JOIN DESPES E ON E.PKEMP = S.PKEMP" +
-        onde + "AND A.CHEQORD IS NOT NULL AND E.TRANSFENTIDADE IS NOT NULL UNION ALL " +
-        // Other receipts.
-        ramo(tipoRecebimento(), zero, "N", "N", kRecebimento) + kReceitas + onde +
-        "AND A.ORDCRE IS NOT NULL AND R.TRANSFENTIDADE IS NULL" + kSemDeposito + "UNION ALL " +
-        // Payments by cheque; of consignments.
-        ramo(tipoPagamento(), parcela, "N", "N", kPagamento) + kCheque + onde + "AND A.CHEQORD IS NOT NULL" +
-        kNaoDescontoCheque + kPagamentoComum + "UNION ALL " +
-        ramo("CAST('17' AS VARCHAR(2))", parcela, "S", "S", kPagamento) + kCheque + onde +
-        "AND A.CHEQORD IS NOT NULL" + kNaoDescontoCheque + kPagamentoConsignacao;
-    f.pSelecao = std::vector<db::Value>(8, db::Value(e.IdPessoa));
+        // Internal transfers from cash (19), to cash (18), and between two bank details (5).
+        colunas + "K.TIPO AS TIPO_OPER, A.REG AS ORDCAIREG, " + zero +
+        ", CAST('N' AS VARCHAR(1)) AS CONSIGNA, CAST('N' AS VARCHAR(1)) AS DESCONTO, " + kBruto + de + kTransferencia +
+        "LEFT JOIN (SELECT CAST('19' AS VARCHAR(2)) AS TIPO FROM RDB$DATABASE UNION ALL SELECT '18' FROM RDB$DATABASE "
+        "UNION ALL SELECT '5' FROM RDB$DATABASE) K ON (K.TIPO = '19' AND DO.BALCO_KOVA LIKE '3111%') OR (K.TIPO = '18' "
+        "AND DE.BALCO_KOVA LIKE '3111%') OR (K.TIPO = '5' AND COALESCE(DO.BALCO_KOVA, '') NOT LIKE '3111%' AND "
+        "COALESCE(DE.BALCO_KOVA, '') NOT LIKE '3111%')" +
+        onde + "AND A.NTRANSF IS NOT NULL AND K.TIPO IS NOT NULL UNION ALL " +
+        // Receipts: of a transfer between entities (7), the others by their revenue record,
+        // without the retentions into deposits.
+        colunas + "CAST(CASE WHEN R.TRANSFENTIDADE IS NOT NULL THEN '7' ELSE " + tipoRecebimento() +
+        " END AS VARCHAR(2)), A.REG, " + zero + ", CAST('N' AS VARCHAR(1)), CAST('N' AS VARCHAR(1)), " + kRecebimento +
+        de +
+        "LEFT JOIN ORDCRE R ON R.ORDCRE = A.ORDCRE "
+        "LEFT JOIN RECEIT O ON O.ORDCRE = A.ORDCRE AND R.TRANSFENTIDADE IS NULL "
+        "LEFT JOIN RECDIS P ON P.FICHA = O.FICHA "
+        "LEFT JOIN CONPLA_TCE K ON K.BALCO = P.BALCO_TCE" +
+        onde + "AND A.ORDCRE IS NOT NULL AND (R.TRANSFENTIDADE IS NOT NULL OR (P.FICHA IS NOT NULL" + kSemDeposito +
+        ")) UNION ALL " +
+        // Payments by cheque: of a transfer between entities (7), of consignments (17), the others
+        // by their allocation; the discount cheques are below.
+        colunas + tipoCheque + ", A.REG, CASE WHEN E.TRANSFENTIDADE IS NOT NULL THEN 0 ELSE S.PKEMP END, "
+        "CASE WHEN E.TRANSFENTIDADE IS NOT NULL THEN 0 ELSE S.NUMSUB END, "
+        "CAST(CASE WHEN E.TRANSFENTIDADE IS NULL AND F.BALCO_TCE LIKE '2188%' THEN 'S' ELSE 'N' END AS VARCHAR(1)), "
+        "CAST(CASE WHEN E.TRANSFENTIDADE IS NULL AND F.BALCO_TCE LIKE '2188%' THEN 'S' ELSE 'N' END AS VARCHAR(1)), " +
+        kPagamento + de +
+        "INNER JOIN CHEQORD Q ON Q.CHEQORD = A.CHEQORD "
+        "INNER JOIN SUBORD S ON S.ORDPG = Q.ORDPG "
+        "INNER JOIN DESPES E ON E.PKEMP = S.PKEMP "
+        "LEFT JOIN DESDIS F ON F.FICHA = E.FICHA "
+        "LEFT JOIN CONPLA_TCE K ON K.BALCO = F.BALCO_TCE" +
+        onde + "AND A.CHEQORD IS NOT NULL AND (E.TRANSFENTIDADE IS NOT NULL OR (F.FICHA IS NOT NULL" +
+        kNaoDescontoCheque + "AND Q.VALOR > 0 AND E.TRANSFENTIDADE IS NULL AND (COALESCE(F.BALCO_TCE, '') NOT LIKE "
+        "'2188%' OR (F.EXTRA = 'S' AND F.BALCO_TCE LIKE '2188%'))))";
+    f.pSelecao = std::vector<db::Value>(3, db::Value(e.IdPessoa));
     // The retained discounts, each discount cheque with the discounts it carries.
     const std::string selDescontos = "SELECT A.CONTA, DD.CONTAD AS IDCONTAFONTE, DD.BALCO_TCE AS CONTACONTABIL, "
                                      "A.DTLAN, " +

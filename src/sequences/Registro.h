@@ -28,14 +28,20 @@ struct Familia {
     const char* procedimento; // ATUALIZA_..., the name its selection is logged under
     const char* progresso;    // caption of the progress display
     ModuloFamilia modulo;
-    // The table of the system it rebuilds (IDPESSOA, ANO, MES); "" when it numbers in place.
+    // The table of the system it rebuilds (with IDPESSOA and ANO); "" when it numbers in place.
     const char* tabela;
     NumerarMes numerar;       // nullptr while the family is not built
     // Also numbers the opening (month "00") and closing (month "13") packages: the journal.
     bool pacotes = false;
+    // The month of a row of `tabela`, as two digits; nullptr for its column MES. The engine reads
+    // it to find the later months the family had numbered.
+    const char* mesDaTabela = nullptr;
 
     bool disponivel() const { return numerar != nullptr; }
 };
+
+// The month of a table whose rows carry only their date (DTLAN).
+inline constexpr const char* kMesDoDtlan = "LPAD(CAST(EXTRACT(MONTH FROM DTLAN) AS VARCHAR(2)), 2, '0')";
 
 // Every family, by number.
 const std::vector<Familia>& Familias();

@@ -251,10 +251,12 @@ std::vector<std::string> TDmAtualiza::mesesPosteriores(db::Transaction& tr, cons
         const auto n = v.isNull() ? std::nullopt : texto::inteiro(v.asString());
         if (n && *n > ultimo) ultimo = static_cast<int>(*n);
     };
-    if (*f.tabela)
-        maior(tr.queryValue(std::string("SELECT MAX(MES) FROM ") + f.tabela +
-                                " WHERE IDPESSOA = ? AND ANO = ? AND MES > ?",
+    if (*f.tabela) {
+        const std::string mes = f.mesDaTabela ? f.mesDaTabela : "MES";
+        maior(tr.queryValue("SELECT MAX(" + mes + ") FROM " + f.tabela + " WHERE IDPESSOA = ? AND ANO = ? AND " + mes +
+                                " > ?",
                             {IdPessoa, std::stoi(ano()), codigo}));
+    }
     // The journal's last number of January and December also stands for its opening and
     // closing packages: its own table says which months it numbered.
     if (*f.chave && !f.pacotes)
