@@ -1,15 +1,22 @@
-// Times the sequence update of one month (liquidations, their reversals and the journal with
-// its closing groups) with the engine on one installation and, in the same run, with the
-// literal form on a copy of the same data: every statement a text with the values written in,
-// one statement per row, each committed on its own (the closing groups, like the original cached
-// updates, commit every 1,500 lines). Then compares what both left in the two databases and
-// fails loudly when anything differs.
+// Times the sequence update of one month, every family built, with the engine on one
+// installation; and, in the same run, liquidations, their reversals and the journal with its
+// closing groups in the literal form on a copy of the same data: every statement a text with the
+// values written in, one statement per row, each committed on its own (the closing groups, like
+// the original cached updates, commit every 1,500 lines). Then compares what both left in the two
+// databases for those three families and fails loudly when anything differs.
 //
 //   bench_sequencias MOTOR/KOVA.INI LITERAL/KOVA.INI ENTIDADE MES [--so-motor]
+//   bench_sequencias --ano KOVA.INI ENTIDADE [ATE_MES]
 //
 // Both installations must hold the same data, with the earlier months of the year already
-// numbered (bench/sequencias.sh prepares them).
+// numbered (bench/sequencias.sh prepares them). With --ano, the engine numbers January to
+// ATE_MES (12) one month after the other on one installation and prints every family's time in
+// every month.
+//
+// Target: a month's whole numbering (every family, commits and locks included) takes at most
+// twice the journal family alone; the program exits with 1 when a month misses it.
 #include "db/Firebird.h"
+#include "sequences/Registro.h"
 #include "sequences/UDmAtualiza.h"
 #include "shell/BaseDados.h"
 #include "shell/Caminhos.h"
@@ -21,6 +28,8 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -268,7 +277,8 @@ bool comparar(db::Connection& a, db::Connection& b) {
         "SELECT IDPESSOA, CODIGO, ANO, MES, DTLAN, TIPOMOV, ISF, BALCO, ANOAPLIC, TIPONATUR, DEBIT, CREDI, EVENTOTCE, "
         "EVENTOKOVA, LANC_FECHADO, HISTO, TIPOVARIA, SEQCONDIA_TCE FROM PR_DIARIOCONTABILIDADE "
         "ORDER BY IDPESSOA, ANO, CODIGO",
-        "SELECT IDPESSOA, ANO, MES, TABELA, ULTSEQ FROM PR_SEQGERENCIA ORDER BY IDPESSOA, ANO, MES, TABELA",
+        "SELECT IDPESSOA, ANO, MES, TABELA, ULTSEQ FROM PR_SEQGERENCIA WHERE TABELA IN ('LIQUIDACAO', "
+        "'ESTORNOLIQUIDACAO', 'DIARIOCONTABILIDADE') ORDER BY IDPESSOA, ANO, MES, TABELA",
         "SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) FROM RDB$DATABASE",
     };
     bool iguais = true;
@@ -291,11 +301,114 @@ bool comparar(db::Connection& a, db::Connection& b) {
     return iguais;
 }
 
+
+// Every family built.
+std::set<int> todasAsFamilias() {
+    std::set<int> r;
+    for (const auto& f : sequences::Familias())
+        if (f.disponivel()) r.insert(f.numero);
+    return r;
+}
+
+// One month numbered by the engine, family by family in the order of a run (each family a run of
+// its own, as the window runs it with one box checked): per family its rows and its wall and CPU
+// time (the process's CPU, which includes the embedded server), and the sums.
+struct Mes {
+    Tempo total;
+    std::map<int, std::pair<long, Tempo>> familias; // number -> rows, time
+};
+
+bool numerarMes(shell::TDM& dm, shell::RecordingMessagePort& msg, const std::string& entidade, const std::string& mes,
+                Mes& r) {
+    for (int numero : todasAsFamilias()) {
+        sequences::TDmAtualiza eng(dm.Conexao(), msg, dm.CadCli().Exercicio());
+        msg.shown.clear();
+        const Tempo t = medir([&] {
+            eng._Confirmar(mes + " - ", entidade + " - ", false, false, std::stoi(mes) - 1, {numero});
+        });
+        long linhas = 0;
+        for (const auto& x : eng.Resultados)
+            if (x.mes == mes) linhas += x.linhas;
+        r.familias[numero] = {linhas, t};
+        r.total.parede += t.parede;
+        r.total.cpu += t.cpu;
+        if (!eng.UltimaExecucaoOk()) {
+            for (const auto& s : msg.shown)
+                std::cerr << "motor (" << mes << ", família " << numero << "): " << s.text << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr int kDiario = 9;
+
+// The month's whole numbering over the journal family alone, in CPU time (steady under the
+// load of a shared machine) and in wall time.
+double razao(const Mes& m, bool cpu = true) {
+    const auto it = m.familias.find(kDiario);
+    if (it == m.familias.end()) return 0.0;
+    const double d = cpu ? it->second.second.cpu : it->second.second.parede;
+    return d > 0 ? (cpu ? m.total.cpu : m.total.parede) / d : 0.0;
+}
+
+std::string doisDigitos(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+int ano(const std::string& ini, const std::string& entidade, int ateMes) {
+    shell::RecordingMessagePort msg;
+    shell::TDM dm(msg, shell::ConfigKova::ler(ini));
+    dm.DataModuleCreate();
+    std::vector<Mes> meses;
+    bool meta = true;
+    std::printf("%-4s %9s %9s %9s %9s %9s %7s %7s  %s\n", "mes", "linhas", "total s", "total cpu", "diario s",
+                "diar. cpu", "razao", "r.par.", "mais lenta fora o diario (cpu)");
+    for (int m = 1; m <= ateMes; ++m) {
+        Mes r;
+        if (!numerarMes(dm, msg, entidade, doisDigitos(m), r)) return 1;
+        long linhas = 0;
+        int lenta = 0;
+        double tLenta = -1;
+        for (const auto& [n, x] : r.familias) {
+            linhas += x.first;
+            if (n != kDiario && x.second.cpu > tLenta) {
+                tLenta = x.second.cpu;
+                lenta = n;
+            }
+        }
+        const double z = razao(r);
+        meta = meta && z <= 2.0;
+        std::printf("%-4s %9ld %9.3f %9.3f %9.3f %9.3f %7.2f %7.2f  %s %.3f s\n", doisDigitos(m).c_str(), linhas,
+                    r.total.parede, r.total.cpu, r.familias[kDiario].second.parede, r.familias[kDiario].second.cpu, z,
+                    razao(r, false), lenta ? sequences::FamiliaPorNumero(lenta)->chave : "-", tLenta);
+        std::fflush(stdout);
+        meses.push_back(std::move(r));
+    }
+    std::printf("\nsegundos de CPU por família e mês (linhas numeradas no último mês entre parênteses)\n%-37s",
+                "familia");
+    for (int m = 1; m <= ateMes; ++m)
+        std::printf(" %6s", doisDigitos(m).c_str());
+    std::printf("\n");
+    for (const auto& f : sequences::Familias()) {
+        if (!f.disponivel()) continue;
+        std::printf("%-37s", f.chave);
+        for (auto& r : meses)
+            std::printf(" %6.3f", r.familias[f.numero].second.cpu);
+        std::printf("  (%ld)\n", meses.back().familias[f.numero].first);
+    }
+    std::printf("\nmeta (mês inteiro <= 2 x diário, todo mês, em CPU): %s\n", meta ? "atingida" : "NÃO ATINGIDA");
+    dm.Conexao().close();
+    db::shutdownClients();
+    return meta ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "--ano")
+        return ano(argv[2], argv[3], argc > 4 ? std::stoi(argv[4]) : 12);
     if (argc < 5) {
-        std::cerr << "uso: bench_sequencias MOTOR/KOVA.INI LITERAL/KOVA.INI ENTIDADE MES [--so-motor]\n";
+        std::cerr << "uso: bench_sequencias MOTOR/KOVA.INI LITERAL/KOVA.INI ENTIDADE MES [--so-motor]\n"
+                     "     bench_sequencias --ano KOVA.INI ENTIDADE [ATE_MES]\n";
         return 2;
     }
     const std::string entidade = argv[3], mes = argv[4];
@@ -303,46 +416,27 @@ int main(int argc, char** argv) {
     shell::RecordingMessagePort msgA, msgB;
     shell::TDM dmA(msgA, shell::ConfigKova::ler(std::string(argv[1])));
     dmA.DataModuleCreate();
-    const std::string ano = dmA.CadCli().Exercicio();
+    const std::string exercicio = dmA.CadCli().Exercicio();
 
-    struct Familia {
+    Mes motor;
+    if (!numerarMes(dmA, msgA, entidade, mes, motor)) return 1;
+
+    struct Literal3 {
         const char* chave;
-        const char* caixa;
-        Tempo motor, literal;
-        long linhas = 0;
+        int numero;
+        Tempo literal;
     };
-    std::vector<Familia> familias = {{"LIQUIDACAO", "CkLiquidacao", {}, {}},
-                                     {"ESTORNOLIQUIDACAO", "CkLiquidacaoAN", {}, {}},
-                                     {"DIARIOCONTABILIDADE", "CkDiario", {}, {}}};
-
-    for (auto& f : familias) {
-        sequences::TDmAtualiza eng(dmA.Conexao(), msgA, ano);
-        eng.Tela.checked = [&](const std::string& ck) { return ck == f.caixa; };
-        long linhas = 0;
-        eng.Aguarde = [&](const std::string& op, const std::string&, long, const std::string&) {
-            if (op == "CRIAR") linhas = 0; // the family's own display comes last
-            if (op == "INC") ++linhas;
-        };
-        msgA.shown.clear();
-        f.motor = medir([&] { eng._Confirmar(mes + " - ", entidade + " - ", false, false, std::stoi(mes) - 1); });
-        if (!eng.UltimaExecucaoOk()) {
-            for (const auto& s : msgA.shown)
-                std::cerr << "motor: " << s.text << "\n";
-            return 1;
-        }
-        f.linhas = linhas;
-    }
-
+    std::vector<Literal3> comparadas = {{"LIQUIDACAO", 4, {}}, {"ESTORNOLIQUIDACAO", 5, {}}, {"DIARIOCONTABILIDADE", 9, {}}};
     if (!soMotor) {
         shell::TDM dmB(msgB, shell::ConfigKova::ler(std::string(argv[2])));
         dmB.DataModuleCreate();
         const std::string id = ler(dmB.Conexao(), "SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = " +
                                                       std::to_string(std::stoi(entidade)))[0][0]
                                    .asString();
-        Literal lit(dmB.Conexao(), ano, mes, id);
-        familias[0].literal = medir([&] { lit.liquidacao(false); });
-        familias[1].literal = medir([&] { lit.liquidacao(true); });
-        familias[2].literal = medir([&] { lit.diario(); });
+        Literal lit(dmB.Conexao(), exercicio, mes, id);
+        comparadas[0].literal = medir([&] { lit.liquidacao(false); });
+        comparadas[1].literal = medir([&] { lit.liquidacao(true); });
+        comparadas[2].literal = medir([&] { lit.diario(); });
         const bool iguais = comparar(dmA.Conexao(), dmB.Conexao());
         dmB.Conexao().close();
         if (!iguais) {
@@ -351,25 +445,29 @@ int main(int argc, char** argv) {
             db::shutdownClients();
             return 1;
         }
-        std::printf("resultados: iguais (numeração, grupos de fechamento, diário, PR_SEQGERENCIA, gerador)\n");
+        std::printf("resultados: iguais (numeração, grupos de fechamento, diário, PR_SEQGERENCIA, gerador)\n\n");
+        std::printf("%-22s %8s %10s %10s %8s\n", "familia", "linhas", "motor s", "literal s", "razao");
+        for (const auto& c : comparadas) {
+            const auto& x = motor.familias[c.numero];
+            std::printf("%-22s %8ld %10.3f %10.3f %8.1f\n", c.chave, x.first, x.second.parede, c.literal.parede,
+                        x.second.parede > 0 ? c.literal.parede / x.second.parede : 0.0);
+        }
+        std::printf("\n");
     }
 
-    std::printf("%-22s %8s %10s %10s %10s %10s %8s\n", "familia", "linhas", "motor s", "motor cpu", "literal s",
-                "lit. cpu", "razao");
-    Tempo tm, tl;
-    long total = 0;
-    for (const auto& f : familias) {
-        std::printf("%-22s %8ld %10.3f %10.3f %10.3f %10.3f %8.1f\n", f.chave, f.linhas, f.motor.parede, f.motor.cpu,
-                    f.literal.parede, f.literal.cpu, f.motor.parede > 0 ? f.literal.parede / f.motor.parede : 0.0);
-        tm.parede += f.motor.parede;
-        tm.cpu += f.motor.cpu;
-        tl.parede += f.literal.parede;
-        tl.cpu += f.literal.cpu;
-        total += f.linhas;
+    std::printf("motor, mês %s, todas as famílias construídas:\n%-38s %8s %10s %10s\n", mes.c_str(), "familia",
+                "linhas", "segundos", "cpu");
+    long linhas = 0;
+    for (const auto& [n, x] : motor.familias) {
+        std::printf("%-38s %8ld %10.3f %10.3f\n", sequences::FamiliaPorNumero(n)->chave, x.first, x.second.parede,
+                    x.second.cpu);
+        linhas += x.first;
     }
-    std::printf("%-22s %8ld %10.3f %10.3f %10.3f %10.3f %8.1f\n", "total", total, tm.parede, tm.cpu, tl.parede, tl.cpu,
-                tm.parede > 0 ? tl.parede / tm.parede : 0.0);
+    const double z = razao(motor);
+    std::printf("%-38s %8ld %10.3f %10.3f\nrazão mês inteiro / diário: %.2f em CPU, %.2f em parede (meta <= 2): %s\n",
+                "total", linhas, motor.total.parede, motor.total.cpu, z, razao(motor, false),
+                z <= 2.0 ? "atingida" : "NÃO ATINGIDA");
     dmA.Conexao().close();
     db::shutdownClients();
-    return 0;
+    return z <= 2.0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "sequences/UDmAtualiza.h"
 #include "sequences/UDmSeqGerencia.h"
 #include "shell/BaseDados.h"
+#include "shell/Entidades.h"
 #include "shell/Texto.h"
 
 #include <algorithm>
@@ -23,7 +24,9 @@ const char* const kUsoSequencias =
     "       voral [--ini ARQUIVO] sequencias gerenciar atualizar --entidade 001 [--tabela T]\n"
     "\n"
     "Atualiza as sequências por ordem cronológica de uma entidade e mês (sem --familias: todas as\n"
-    "disponíveis), ou lista e corrige o último número de cada mês guardado em PR_SEQGERENCIA.\n"
+    "disponíveis; cada família pelo número, pela chave ou pelo procedimento), ou lista e corrige o\n"
+    "último número de cada mês guardado em PR_SEQGERENCIA. Renumerar um mês renumera também os meses\n"
+    "seguintes que a família já havia numerado.\n"
     "`gerenciar atualizar` preenche os meses ainda com 0 a partir dos números da base (até o mês\n"
     "da trava), em todas as tabelas ou só em T, e apaga os meses de exercícios anteriores.\n"
     "Um mês travado não é renumerado, e seu último número não é corrigido.\n";
@@ -58,13 +61,12 @@ struct Base {
     }
 };
 
-std::string codAudesp(shell::TDM& dm, int empresa, std::string& nome) {
-    db::Transaction tr = dm.Conexao().begin();
-    const auto r = tr.queryRow("SELECT CODAUDESP, NOME FROM TABEMPRESA WHERE EMPRESA = ?", {empresa});
-    tr.commit();
-    if (r.empty()) throw UsoErrado("Entidade não encontrada: " + std::to_string(empresa) + ".");
-    nome = r[1].asString();
-    return r[0].asString();
+shell::Entidade entidade(shell::TDM& dm, int empresa) {
+    try {
+        return shell::Entidades(dm.Conexao()).exigir(std::to_string(empresa));
+    } catch (const std::invalid_argument& e) {
+        throw UsoErrado(e.what());
+    }
 }
 
 int gerenciar(const ArgumentosComando& a) {
@@ -73,12 +75,12 @@ int gerenciar(const ArgumentosComando& a) {
     const int empresa = std::stoi(entidadeDaOpcao(a.valor("--entidade")));
     Base b;
     if (!b.abrir()) return 1;
-    std::string nome;
+    const shell::Entidade ent = entidade(b.dm, empresa);
     sequences::TDmSeqGerencia g(b.dm.Conexao(), b.msg);
-    g.IdPessoa = codAudesp(b.dm, empresa, nome);
+    g.IdPessoa = ent.idPessoa;
     g.Ano = b.dm.CadCli().Exercicio();
     if (g.IdPessoa.empty()) {
-        std::cerr << "A entidade " << nome << " não possui código do TCE informado em seu cadastro.\n";
+        std::cerr << "A entidade " << ent.nome << " não possui código do TCE informado em seu cadastro.\n";
         return 1;
     }
     if (recalcular) {
@@ -98,9 +100,7 @@ int gerenciar(const ArgumentosComando& a) {
             throw UsoErrado(e.what());
         }
     }
-    char cod[16];
-    std::snprintf(cod, sizeof cod, "%03d", empresa);
-    std::cout << "Entidade " << cod << " (TCE " << g.IdPessoa << "), exercício " << g.Ano << "\n";
+    std::cout << "Entidade " << ent.numero() << " (TCE " << g.IdPessoa << "), exercício " << g.Ano << "\n";
     // "Mês" and "Último Seq." take one byte more than they show.
     std::printf("%-40s %-5s %11s\n", "Tabela", "Mês", "Último Seq.");
     std::cout.flush();
@@ -115,53 +115,43 @@ int atualizar(const ArgumentosComando& a) {
     const std::string pacote = a.valor("--pacote").value_or("mensal");
     if (pacote != "mensal" && pacote != "abertura" && pacote != "encerramento")
         throw UsoErrado("Pacote inválido: " + pacote + ". Use mensal, abertura ou encerramento.");
-    std::set<std::string> caixas;
+    std::set<int> familias;
     if (auto f = a.valor("--familias")) {
         std::stringstream ss(*f);
         std::string nome;
         while (std::getline(ss, nome, ',')) {
-            if (nome.empty()) continue;
-            const sequences::FamiliaSequencia* fam = sequences::FamiliaPorNome(nome);
+            if (texto::vazio(nome)) continue;
+            const sequences::Familia* fam = sequences::FamiliaPorNome(nome);
             if (!fam) throw UsoErrado("Família desconhecida: " + nome + ".");
-            if (!fam->disponivel) throw UsoErrado(nome + ": " + sequences::kMsgNaoDisponivel);
-            caixas.insert(fam->checkBox);
+            if (!fam->disponivel()) throw UsoErrado(nome + ": " + sequences::kMsgNaoDisponivel);
+            familias.insert(fam->numero);
         }
     } else {
-        for (const auto& fam : sequences::CatalogoFamilias())
-            if (fam.disponivel) caixas.insert(fam.checkBox);
+        for (const auto& fam : sequences::Familias())
+            if (fam.disponivel()) familias.insert(fam.numero);
     }
     Base b;
     if (!b.abrir()) return 1;
     sequences::TDmAtualiza eng(b.dm.Conexao(), b.msg, b.dm.CadCli().Exercicio());
-    eng.Tela.checked = [&](const std::string& ck) { return caixas.count(ck) > 0; };
-    long total = 0, feito = 0;
-    std::string legenda;
     // Ctrl-C or `kill` reaches the numbering through its progress port, called per record: the
     // family being numbered unwinds and its transaction is rolled back.
-    eng.Aguarde = [&](const std::string& op, const std::string& texto, long n, const std::string&) {
+    eng.Aguarde = [](const std::string& op, const std::string&, long, const std::string&) {
         if (op != "DESTRUIR") verificarInterrupcao();
-        if (op == "CRIAR") {
-            legenda = texto;
-            total = feito = 0;
-        } else if (op == "TOTAL") {
-            total = n;
-        } else if (op == "INC") {
-            ++feito;
-        } else if (op == "DESTRUIR" && !legenda.empty()) {
-            std::cerr << legenda << " " << feito << "/" << total << "\n";
-            legenda.clear();
-        }
     };
     char ent[16];
     std::snprintf(ent, sizeof ent, "%03d", empresa);
     {
         platform::ParadaControlada parada;
         eng._Confirmar(doisDigitos(mes) + " - ", std::string(ent) + " - ", pacote == "encerramento",
-                       pacote == "abertura", mes - 1);
+                       pacote == "abertura", mes - 1, familias);
     }
     if (platform::interrupcaoSolicitada())
         return saidaFinal(kSaidaFalha, "a família em andamento foi desfeita; as famílias já concluídas antes do "
                                        "pedido ficam numeradas por inteiro. Execute de novo para completar o mês.");
+    // What each family numbered, month by month (a month renumbered brings its later ones).
+    for (const auto& r : eng.Resultados)
+        std::cerr << sequences::FamiliaPorNumero(r.numero)->progresso << " (mês " << r.mes << ") " << r.linhas
+                  << "\n";
     return eng.UltimaExecucaoOk() ? kSaidaOk : kSaidaFalha;
 }
 

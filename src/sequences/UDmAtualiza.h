@@ -2,21 +2,27 @@
 // The sequence update engine: gap-free chronological numbers per entity, year, month and
 // family, continued across months through PR_SEQGERENCIA.
 //
-// Every family runs in one transaction of its own: its deletions, its writes and its
-// PR_SEQGERENCIA row are committed together before the next family starts, and an error rolls
-// the whole family back, so no month is ever left half renumbered. At its start a family
-// takes a row lock on the entity's TABEMPRESA rows with a short lock timeout, so that a
-// second workstation numbering the same entity waits and then fails cleanly instead of
-// handing out repeated numbers. Statements are prepared once per family and re-executed with
-// bound values per row; where the order allows it, the server numbers the rows in one pass.
+// The families are entries of the registry (sequences/Registro.h); a run takes the chosen ones
+// as a set of numbers and runs them in the order of their numbers. Every family runs in one
+// transaction of its own: its deletions, its writes and its PR_SEQGERENCIA rows are committed
+// together before the next family starts, and an error rolls the whole family back, so no
+// month is ever left half renumbered. At its start a family takes a row lock on the entity's
+// TABEMPRESA rows with a short lock timeout, so that a second workstation numbering the same
+// entity waits and then fails cleanly instead of handing out repeated numbers.
+//
+// Numbering a month again also numbers again, in the same transaction and in order, every
+// later month the family had already numbered: the table families rebuild from the month on,
+// and the numbers of the later months must go on from the month's new last number, so nothing
+// numbered disappears and PR_SEQGERENCIA stays right for every month.
 #include "db/Firebird.h"
 #include "db/Value.h"
+#include "sequences/Registro.h"
 #include "shell/Ports.h"
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace voral::sequences {
@@ -35,37 +41,28 @@ inline constexpr const char* kTextoAjuda =
     "Esse formulário tem a finalidade de gerar um número sequencial em ordem cronológica e sem quebra para atender "
     "o layout do SIM AM";
 
-// One row of the catalogue of families, in the order a run executes them.
-struct FamiliaSequencia {
-    int numero;
-    const char* checkBox;     // control name in the window (CkLiquidacao)
-    const char* legenda;      // caption of the box
-    const char* procedimento; // ATUALIZA_...
-    const char* progresso;    // caption of the progress display
-    const char* chave;        // PR_SEQGERENCIA.TABELA; "" for the families without a key
-    const char* alvo;         // where the number goes
-    const char* nomeCli;      // name on the command line (the key, or the procedure's tail)
-    bool disponivel;          // built in this version
-};
-const std::vector<FamiliaSequencia>& CatalogoFamilias();
-// The catalogue row of a command-line name or key (case-insensitive); nullptr when unknown.
-const FamiliaSequencia* FamiliaPorNome(std::string_view nome);
-
 // A family's pre-check refused and asked for the whole run to end (after its own warning).
 class EAbort : public std::runtime_error {
 public:
     EAbort() : std::runtime_error(kMsgOperacaoAbortada) {}
 };
 
-struct FamiliaTabela; // sequences/Comum.h
-
-// References to the window's controls; empty members are simply not used.
+// References to the window's label and memo; empty members are simply not used.
 struct TTela {
     std::function<void(const std::string&)> lbTravaDiario; // sets the lock label
     std::function<void()> memoLimpar;
     std::function<void(const std::string&)> memoAdd;
-    std::function<bool(const std::string& checkBox)> checked; // state of a family's box
 };
+
+// What one family did for one month of a run.
+struct ResultadoFamilia {
+    int numero;
+    std::string mes;  // "00" opening, "01".."12", "13" closing
+    long linhas;      // rows numbered
+    double segundos;  // wall time of the month's numbering
+};
+
+struct FamiliaTabela; // sequences/Comum.h
 
 class TDmAtualiza {
 public:
@@ -74,7 +71,6 @@ public:
 
     TTela Tela;
     shell::Aguarde Aguarde;
-    std::function<bool()> VerificaOpcoes; // unset: true when an available family is checked
     // Seconds a family waits for another workstation's run on the same entity.
     int EsperaTravaSegundos = 10;
 
@@ -83,12 +79,17 @@ public:
     int CbMes_Index = -1;
     bool CkAbertura = false, CkEncerramento = false;
     int Erros = 0;
+    // Each family and month numbered by the last run, in the order they ran.
+    std::vector<ResultadoFamilia> Resultados;
 
     const std::string& Exercicio() const { return exercicio_; }
+    // The family being run (its registry entry); nullptr between families.
+    const Familia* FamiliaAtual() const { return atual_; }
 
-    // A run for one entity and month. `mes` "05 - Maio ", `entidade` "001 - NOME".
+    // A run for one entity and month of the chosen families (registry numbers; those not built
+    // are ignored). `mes` "05 - Maio ", `entidade` "001 - NOME".
     void _Confirmar(const std::string& mes, const std::string& entidade, bool ckEncerramento, bool ckAbertura,
-                    int indexMes);
+                    int indexMes, const std::set<int>& familias);
     // Whether the last run ended with the success message.
     bool UltimaExecucaoOk() const { return ultimaOk_; }
 
@@ -107,9 +108,8 @@ public:
     // Runs a statement in a transaction of its own; a SELECT returns its first row.
     std::vector<db::Value> SQL(const std::string& texto);
     void SQL_MEMO(const std::string& sql, const std::string& nome, const std::string& obs);
-    // ("LABEL","ATRIBUIR"), ("MEMO","LIMPAR"), ("MEMO","ADD"), ("CHECKBOX","PEGA_CHECKED").
-    void GerenciaObjeto(const std::string& tipo, const std::string& op, bool& result, const std::string& valor,
-                        const std::string& objeto);
+    // ("LABEL","ATRIBUIR") and ("MEMO","LIMPAR"/"ADD"); any other pair does nothing.
+    void GerenciaObjeto(const std::string& tipo, const std::string& op, const std::string& valor);
     static std::string Retorna_ContaCMovimento(const std::string& cc, const std::string& conta);
 
     // Lines of the discount check's report; empty when every discount has its revenue record.
@@ -117,46 +117,32 @@ public:
     // Title and lines of the help report.
     std::vector<std::string> _Ajuda() const;
 
-    // Families built in this version.
-    void ATUALIZA_VIEWLIQ_ORDCRON();
-    void ATUALIZA_VIEWLIQ_ORDCRON_AN();
-    void ATUALIZA_DIARIOCONTABILIDADE();
     // Recomputes the closing groups of the month inside the journal family's transaction.
     void ATUALIZA_LANCTO_FECHADO(db::Transaction& tr, const std::string& pessoa, const std::string& mes,
                                  const std::string& ano);
 
-    // Families of the accounting module (FamiliasContabil.cpp).
-    void ATUALIZA_VIEWLIQQUANT();
-    void ATUALIZA_VIEWLIQQUANTEST();
-    void ATUALIZA_ESTORNOEMPENHO_ORDCRON();
-    void ATUALIZA_DOCUMENTOFISCAL_EST();
-    void ATUALIZA_PAGAMENTOS_ORDCRON_2013();
-    void ATUALIZA_PAGAMENTOS_ORDCRON_AN2013();
-    // Families of the treasury module (FamiliasTesouraria.cpp).
-    void ATUALIZA_MOVIMENTODIARIOCAIXA();
-    void ATUALIZA_MOVIMENTODIARIOCONTABANCARIA();
-    void ATUALIZA_MOVIMENTODIARIOCONTABANCARIAEST();
-    void ATUALIZA_MOVIMENTODIARIOCAIXAEST();
-
-    // Runs one catalogue family by number (throws std::invalid_argument for one not built).
+    // Runs one family with the current context, its later numbered months included (throws
+    // std::invalid_argument for a family not built).
     void executarFamilia(int numero);
 
+    // For the families' code: the progress display, and the skeleton of the families that
+    // rebuild a PR_ table (sequences/Comum.h).
+    void progresso(const std::string& op, const std::string& msg = "", long n = 0, const std::string& titulo = "");
+    long numerarTabela(db::Transaction& tr, const FamiliaTabela& f);
+
 private:
-    // Shared pieces of the counting and stamping families.
-    db::Transaction iniciarFamilia();
-    void aguarde(const std::string& op, const std::string& msg = "", long n = 0, const std::string& titulo = "");
-    void recusar(const std::string& aviso, bool abortar);
     std::string ano() const { return exercicio_; }
-    void liquidacao(bool anulacao);
-    // The skeleton of the families that rebuild a PR_ table (FamiliasContabil.cpp).
-    void familiaTabela(const FamiliaTabela& f);
-    // The reversed payments of the daily bank or cash table (FamiliasTesouraria.cpp).
-    void estornoMovimentoDiario(bool caixa);
+    db::Transaction iniciarFamilia();
+    void recusar(const std::string& aviso, bool abortar);
+    void executar(const Familia& f);
+    // The months after the run's that `f` had numbered, as month codes ("00".."13").
+    std::vector<std::string> mesesPosteriores(db::Transaction& tr, const Familia& f, const std::string& codigo);
 
     db::Connection& con_;
     shell::MessagePort& msg_;
     std::string exercicio_;
     bool ultimaOk_ = false;
+    const Familia* atual_ = nullptr;
 };
 
 } // namespace voral::sequences

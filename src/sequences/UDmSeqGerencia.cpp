@@ -2,6 +2,7 @@
 
 #include "db/QueryDataset.h"
 #include "sequences/UTrava.h"
+#include "shell/Entidades.h"
 #include "shell/Texto.h"
 
 #include <algorithm>
@@ -15,12 +16,6 @@ using texto::aparar;
 
 using texto::soDigitos;
 
-std::string semPontuacao(const std::string& s) {
-    std::string r;
-    for (char c : s)
-        if (c != '.' && c != '-' && c != '/') r += c;
-    return r;
-}
 
 std::string doisDigitos(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -127,33 +122,23 @@ bool TDmSeqGerencia::Iniciar() {
         const db::Dataset cli = db::openDataset(con_, " SELECT MEXER, CGC FROM CADCLI ");
         if (!cli.isEmpty()) {
             Ano = aparar(cli.field("MEXER").asString());
-            cnpj = semPontuacao(aparar(cli.field("CGC").asString()));
+            cnpj = texto::digitos(cli.field("CGC").asString());
         }
     }
     CdsEnt.emptyDataset();
-    {
-        db::Transaction tr = con_.begin({db::Isolation::ReadCommitted, true, -1, true});
-        db::Cursor c = tr.query("SELECT * FROM TABEMPRESA");
-        while (c.next()) {
-            const std::string codigo = aparar(c.get("CODAUDESP").asString());
-            if (codigo.empty()) {
-                msg_.showMessage("A entidade " + c.get("NOME").asString() +
-                                     " não possui código do TCE informado em seu cadastro. \r Verifique em "
-                                     "Parâmetros, Config. da Entidade!",
-                                 shell::DialogType::Warning, "Atenção");
-                return false;
-            }
-            const std::string tipo = aparar(c.get("TIPO").asString());
-            CdsEnt.append();
-            CdsEnt.setField("NomeEnt", c.get("NOME"));
-            CdsEnt.setField("IdPessoa", codigo);
-            CdsEnt.setField("Empresa", c.get("EMPRESA"));
-            CdsEnt.setField("CGC", semPontuacao(aparar(c.get("CGC").asString())));
-            CdsEnt.setField("TipoEnt", soDigitos(tipo) ? db::Value(std::stoi(tipo)) : db::Value());
-            CdsEnt.post();
+    // The entities in order, up to the first one without the court's code.
+    for (const auto& ent : shell::Entidades(con_).todas()) {
+        if (ent.idPessoa.empty()) {
+            msg_.showMessage(shell::mensagemSemCodigoTce(ent), shell::DialogType::Warning, "Atenção");
+            return false;
         }
-        c.close();
-        tr.commit();
+        CdsEnt.append();
+        CdsEnt.setField("NomeEnt", ent.nome);
+        CdsEnt.setField("IdPessoa", ent.idPessoa);
+        CdsEnt.setField("Empresa", ent.empresa);
+        CdsEnt.setField("CGC", texto::digitos(ent.cgc));
+        CdsEnt.setField("TipoEnt", soDigitos(ent.tipo) ? db::Value(std::stoi(ent.tipo)) : db::Value());
+        CdsEnt.post();
     }
     CdsEnt.first();
     if (!cnpj.empty()) CdsEnt.locate("CGC", {cnpj});

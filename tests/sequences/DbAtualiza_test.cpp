@@ -1,3 +1,4 @@
+#include "sequences/Registro.h"
 #include "sequences/UDmAtualiza.h"
 #include "sequences/UTrava.h"
 #include "shell/BaseDados.h"
@@ -25,7 +26,6 @@ constexpr const char* kId = "7777777";
 struct Base {
     shell::RecordingMessagePort msg;
     shell::TDM dm;
-    std::set<std::string> marcadas;
 
     explicit Base(const std::string& nome) : dm(msg, test::demoCopy(nome)) {
         dm.DataModuleCreate();
@@ -86,14 +86,13 @@ struct Base {
                      {id, mes, tabela});
     }
 
-    // Runs the engine as the window does, with the given boxes checked.
-    TDmAtualiza rodar(const std::string& mes, std::set<std::string> caixas, const std::string& entidade = "009 - TESTE",
+    // Runs the engine as the window does, with the given families chosen.
+    TDmAtualiza rodar(const std::string& mes, std::set<int> familias, const std::string& entidade = "009 - TESTE",
                       bool encerramento = false, bool abertura = false) {
         TDmAtualiza eng(dm.Conexao(), msg, "2025");
         eng.EsperaTravaSegundos = 2;
-        eng.Tela.checked = [caixas](const std::string& ck) { return caixas.count(ck) > 0; };
         msg.shown.clear();
-        eng._Confirmar(mes + " - Mes ", entidade, encerramento, abertura, std::stoi(mes) - 1);
+        eng._Confirmar(mes + " - Mes ", entidade, encerramento, abertura, std::stoi(mes) - 1, familias);
         return eng;
     }
     std::vector<std::string> textos() const {
@@ -111,7 +110,7 @@ using Textos = std::vector<std::string>;
 TEST(DbAtualizaLiquidacao, FirstRunNumbersByDateCommitmentAndNumberThenContinues) {
     Base b("seq-liq-primeira");
     b.liquidacoes();
-    b.rodar("01", {"CkLiquidacao", "CkLiquidacaoAN"});
+    b.rodar("01", {4, 5});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     // 03/01 (90001,2); 10/01 commitment 10 (90002,1) before commitment 20 (90001,1).
     EXPECT_EQ(b.seq(90001, 2).asInt(), 1);
@@ -127,13 +126,13 @@ TEST(DbAtualizaLiquidacao, FirstRunNumbersByDateCommitmentAndNumberThenContinues
     EXPECT_EQ(b.ultseq("01", "ESTORNOLIQUIDACAO").asInt(), 2);
 
     // February continues from January's last number; same date: commitment 10 before 30.
-    b.rodar("02", {"CkLiquidacao"});
+    b.rodar("02", {4});
     EXPECT_EQ(b.seq(90002, 2).asInt(), 4);
     EXPECT_EQ(b.seq(90004, 1).asInt(), 5);
     EXPECT_EQ(b.ultseq("02", "LIQUIDACAO").asInt(), 5);
 
     // January again: same starting point, same numbers; February's numbers and row untouched.
-    b.rodar("01", {"CkLiquidacao"});
+    b.rodar("01", {4});
     EXPECT_EQ(b.seq(90001, 2).asInt(), 1);
     EXPECT_EQ(b.seq(90001, 1).asInt(), 3);
     EXPECT_EQ(b.seq(90004, 1).asInt(), 5);
@@ -145,10 +144,10 @@ TEST(DbAtualizaLiquidacao, StartingPointComesFromCorrectedNumberOrFromTheData) {
     {
         Base b("seq-liq-corrigido");
         b.liquidacoes();
-        b.rodar("01", {"CkLiquidacao"});
+        b.rodar("01", {4});
         b.exec("UPDATE PR_SEQGERENCIA SET ULTSEQ = 120 WHERE IDPESSOA = '7777777' AND MES = '01' AND TABELA = "
                "'LIQUIDACAO'");
-        b.rodar("02", {"CkLiquidacao"});
+        b.rodar("02", {4});
         EXPECT_EQ(b.seq(90002, 2).asInt(), 121);
         EXPECT_EQ(b.seq(90004, 1).asInt(), 122);
         EXPECT_EQ(b.seq(90001, 1).asInt(), 3) << "January keeps its numbers";
@@ -161,14 +160,14 @@ TEST(DbAtualizaLiquidacao, StartingPointComesFromCorrectedNumberOrFromTheData) {
         b.exec("UPDATE VIEWLIQ SET LIQSEQ_ORDCRONOL = 6 WHERE PKEMP IN (90001, 90002) AND NUMSUB IN (1, 2) AND "
                "DATAE < '2025-02-01' AND LIQSEQ_ORDCRONOL IS NULL");
         b.exec("UPDATE VIEWLIQ SET LIQSEQ_ORDCRONOL = 99 WHERE PKEMP = 90003"); // outside the family
-        b.rodar("02", {"CkLiquidacao"});
+        b.rodar("02", {4});
         EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
         EXPECT_EQ(b.seq(90002, 2).asInt(), 8);
         EXPECT_EQ(b.seq(90004, 1).asInt(), 9);
         // A row of 0 for the earlier month counts as none.
         b.exec("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, MES, TABELA, ULTSEQ) VALUES (7777777, '2025', '01', "
                "'LIQUIDACAO', 0)");
-        b.rodar("02", {"CkLiquidacao"});
+        b.rodar("02", {4});
         EXPECT_EQ(b.seq(90002, 2).asInt(), 8);
     }
 }
@@ -178,9 +177,9 @@ TEST(DbAtualizaLiquidacao, EmptyMonthLeavesTheLastNumbersAlone) {
     b.liquidacoes();
     b.exec("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, MES, TABELA, ULTSEQ) VALUES (7777777, '2025', '03', "
            "'LIQUIDACAO', 9)");
-    b.rodar("01", {"CkLiquidacao", "CkLiquidacaoAN"});
-    b.rodar("02", {"CkLiquidacao", "CkLiquidacaoAN"});
-    b.rodar("03", {"CkLiquidacao", "CkLiquidacaoAN"});
+    b.rodar("01", {4, 5});
+    b.rodar("02", {4, 5});
+    b.rodar("03", {4, 5});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     EXPECT_EQ(b.ultseq("03", "LIQUIDACAO").asInt(), 9) << "an empty month keeps the row of an earlier run";
     EXPECT_TRUE(b.ultseq("02", "ESTORNOLIQUIDACAO").isNull());
@@ -190,7 +189,7 @@ TEST(DbAtualizaLiquidacao, EmptyMonthLeavesTheLastNumbersAlone) {
 TEST(DbAtualizaLiquidacao, UnnumberedEarlierMonthAbortsTheRunAndWritesNothing) {
     Base b("seq-liq-precheck");
     b.liquidacoes();
-    TDmAtualiza eng = b.rodar("02", {"CkLiquidacao", "CkDiario"});
+    TDmAtualiza eng = b.rodar("02", {4, 9});
     EXPECT_EQ(b.textos(), (Textos{"Liquidação com código sequencial nulo para o mês 1", kMsgOperacaoAbortada,
                                   kMsgErroAtualizacao}));
     EXPECT_EQ(eng.Erros, 1);
@@ -206,20 +205,20 @@ TEST(DbAtualizaLiquidacao, RunRefusalsWriteNothing) {
     b.liquidacoes();
     struct Caso {
         const char* entidade;
-        std::set<std::string> caixas;
+        std::set<int> familias;
         bool travar;
         Textos esperado;
     };
     const Caso casos[] = {
-        {"008 - SEM CODIGO", {"CkLiquidacao"}, false, {kMsgSemCodigoTce}},
+        {"008 - SEM CODIGO", {4}, false, {kMsgSemCodigoTce}},
         {"009 - TESTE", {}, false, {kMsgSelecioneOpcao}},
-        {"009 - TESTE", {"CkMovReal"}, false, {kMsgSelecioneOpcao}}, // not built: not an option
-        {"009 - TESTE", {"CkLiquidacao"}, true, {kMsgMesTravado}},
+        {"009 - TESTE", {17}, false, {kMsgSelecioneOpcao}}, // not built: not an option
+        {"009 - TESTE", {4}, true, {kMsgMesTravado}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.entidade);
         if (c.travar) b.exec("UPDATE TABEMPRESA SET TRAVADIARIO = '2025-01-31' WHERE EMPRESA = 9");
-        b.rodar("01", c.caixas, c.entidade);
+        b.rodar("01", c.familias, c.entidade);
         EXPECT_EQ(b.textos(), c.esperado);
         EXPECT_TRUE(b.seq(90001, 2).isNull());
         EXPECT_EQ(b.valor("SELECT COUNT(*) FROM PR_SEQGERENCIA WHERE IDPESSOA = 7777777").asInt(), 0);
@@ -232,7 +231,7 @@ TEST(DbAtualizaLiquidacao, FailureMidwayRollsTheWholeFamilyBack) {
     b.exec("CREATE EXCEPTION E_TESTE_SEQ 'falha provocada'");
     b.exec("CREATE TRIGGER T_TESTE_SEQ FOR VIEWLIQ BEFORE UPDATE AS BEGIN IF (NEW.LIQSEQ_ORDCRONOL = 3) THEN "
            "EXCEPTION E_TESTE_SEQ; END");
-    TDmAtualiza eng = b.rodar("01", {"CkLiquidacao", "CkLiquidacaoAN"});
+    TDmAtualiza eng = b.rodar("01", {4, 5});
     ASSERT_EQ(b.msg.shown.size(), 2u);
     EXPECT_NE(b.msg.shown[0].text.find("falha provocada"), std::string::npos) << b.msg.shown[0].text;
     EXPECT_EQ(b.msg.shown[1].text, kMsgErroAtualizacao) << "an exception is never reported as success";
@@ -254,11 +253,11 @@ TEST(DbAtualizaConcorrencia, SecondWorkstationFailsCleanlyWhileTheEntityIsBeingN
         while (c.next()) {
         }
     }
-    b.rodar("01", {"CkLiquidacao"});
+    b.rodar("01", {4});
     EXPECT_EQ(b.textos(), (Textos{kMsgOutraEstacao, kMsgErroAtualizacao}));
     EXPECT_TRUE(b.seq(90001, 2).isNull());
     tr.rollback();
-    b.rodar("01", {"CkLiquidacao"});
+    b.rodar("01", {4});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     EXPECT_EQ(b.seq(90001, 1).asInt(), 3);
 }
@@ -273,8 +272,7 @@ TEST(DbAtualizaConcorrencia, TwoSimultaneousRunsNeverRepeatNumbers) {
         shell::RecordingMessagePort m;
         TDmAtualiza eng(con, m, "2025");
         eng.EsperaTravaSegundos = 30;
-        eng.Tela.checked = [](const std::string& ck) { return ck == "CkDiario"; };
-        eng._Confirmar("01 - Janeiro", "009 - TESTE", false, false, 0);
+        eng._Confirmar("01 - Janeiro", "009 - TESTE", false, false, 0, {9});
         if (eng.UltimaExecucaoOk()) {
             ++sucessos;
         } else {
@@ -336,7 +334,7 @@ TEST(DbAtualizaDiario, MonthlyJournalSelectionValuesAndClosingGroups) {
     b.exec("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, MES, TABELA, ULTSEQ) VALUES (7777777, '2025', '02', "
            "'DIARIOCONTABILIDADE', 41)");
 
-    b.rodar("03", {"CkDiario"});
+    b.rodar("03", {9});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     const auto r = b.linhas(
         "SELECT CODIGO, MES, DTLAN, TIPOMOV, ISF, BALCO, ANOAPLIC, TIPONATUR, DEBIT, CREDI, EVENTOTCE, EVENTOKOVA, "
@@ -390,10 +388,10 @@ TEST(DbAtualizaDiario, OpeningMonthlyAndClosingPackagesChain) {
     linha(b, 9900014, "2025-12-31", 34, "5111199999", "F1", "1", "0"); // excluded after 2013
     b.exec("UPDATE CONDIA_TCE SET SEQ_SAGRES = 70 WHERE SEQUENCIA = 9900011");
 
-    b.rodar("01", {"CkDiario"}, "009 - TESTE", false, true);
+    b.rodar("01", {9}, "009 - TESTE", false, true);
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
-    b.rodar("01", {"CkDiario"});
-    b.rodar("12", {"CkDiario"}, "009 - TESTE", true, false);
+    b.rodar("01", {9});
+    b.rodar("12", {9}, "009 - TESTE", true, false);
     const auto r = b.linhas("SELECT CODIGO, MES, LANC_FECHADO, SEQCONDIA_TCE FROM PR_DIARIOCONTABILIDADE WHERE "
                             "IDPESSOA = '7777777' ORDER BY CODIGO");
     ASSERT_EQ(r.size(), 4u);
@@ -413,9 +411,35 @@ TEST(DbAtualizaDiario, OpeningMonthlyAndClosingPackagesChain) {
     EXPECT_EQ(b.ultseq("01", "DIARIOCONTABILIDADE").asInt(), 3);
     EXPECT_EQ(b.ultseq("12", "DIARIOCONTABILIDADE").asInt(), 4);
 
-    // A new opening package empties the whole year.
-    b.rodar("01", {"CkDiario"}, "009 - TESTE", false, true);
-    EXPECT_EQ(b.valor("SELECT COUNT(*) FROM PR_DIARIOCONTABILIDADE WHERE IDPESSOA = '7777777'").asInt(), 2);
+    // The opening package again, with one more opening line: it empties the year and numbers
+    // again every month numbered after it, the closing package included, each one further on.
+    linha(b, 9900015, "2025-01-02", 1, "1111101999", "A1", "4", "0");
+    b.rodar("01", {9}, "009 - TESTE", false, true);
+    EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
+    const auto d = b.linhas("SELECT CODIGO, MES, SEQCONDIA_TCE FROM PR_DIARIOCONTABILIDADE WHERE IDPESSOA = '7777777' "
+                            "ORDER BY CODIGO");
+    ASSERT_EQ(d.size(), 5u);
+    const char* const meses[] = {"00", "00", "00", "01", "13"};
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        EXPECT_EQ(d[i][0].asInt(), static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ(d[i][1].asString(), meses[i]);
+    }
+    EXPECT_EQ(d[3][2].asInt(), 9900012);
+    EXPECT_EQ(d[4][2].asInt(), 9900013);
+    EXPECT_EQ(b.ultseq("01", "DIARIOCONTABILIDADE").asInt(), 4);
+    EXPECT_EQ(b.ultseq("12", "DIARIOCONTABILIDADE").asInt(), 5);
+
+    // The closing package alone again: it starts after January, not after its own last number
+    // kept under December.
+    b.rodar("12", {9}, "009 - TESTE", true, false);
+    EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
+    EXPECT_EQ(b.valor("SELECT CODIGO FROM PR_DIARIOCONTABILIDADE WHERE IDPESSOA = '7777777' AND MES = '13'").asInt(), 5);
+    EXPECT_EQ(b.ultseq("12", "DIARIOCONTABILIDADE").asInt(), 5);
+    // A December number corrected by hand (the court's count) still moves the closing package.
+    b.exec("UPDATE PR_SEQGERENCIA SET ULTSEQ = 40 WHERE IDPESSOA = 7777777 AND MES = '12' AND TABELA = "
+           "'DIARIOCONTABILIDADE'");
+    b.rodar("12", {9}, "009 - TESTE", true, false);
+    EXPECT_EQ(b.valor("SELECT CODIGO FROM PR_DIARIOCONTABILIDADE WHERE IDPESSOA = '7777777' AND MES = '13'").asInt(), 41);
 }
 
 TEST(DbAtualizaDiario, FailedInsertLeavesTheMonthAsItWas) {
@@ -424,13 +448,13 @@ TEST(DbAtualizaDiario, FailedInsertLeavesTheMonthAsItWas) {
     linha(b, 9900021, "2025-03-05", 2, "1111101999", "E1", "1", "0");
     linha(b, 9900022, "2025-03-06", 2, "1111101999", "E2", "2", "0");
     linha(b, 9900023, "2025-03-07", 2, "1111101999", "E3", "3", "0");
-    b.rodar("03", {"CkDiario"});
+    b.rodar("03", {9});
     const auto antes = b.linhas("SELECT SEQUENCIA, SEQ_SAGRES FROM CONDIA_TCE WHERE UG = 9 ORDER BY 1");
     b.exec("CREATE EXCEPTION E_TESTE_DIARIO 'falha no diario'");
     b.exec("CREATE TRIGGER T_TESTE_DIARIO FOR PR_DIARIOCONTABILIDADE BEFORE INSERT AS BEGIN IF (NEW.CODIGO = 2) "
            "THEN EXCEPTION E_TESTE_DIARIO; END");
     b.exec("UPDATE CONDIA_TCE SET DEBIT = 9 WHERE SEQUENCIA = 9900021");
-    b.rodar("03", {"CkDiario"});
+    b.rodar("03", {9});
     EXPECT_EQ(b.textos().back(), kMsgErroAtualizacao);
     const auto r = b.linhas("SELECT CODIGO, DEBIT FROM PR_DIARIOCONTABILIDADE WHERE IDPESSOA = '7777777' ORDER BY 1");
     ASSERT_EQ(r.size(), 3u) << "the deletion was rolled back with the rest";
@@ -445,7 +469,7 @@ TEST(DbAtualizaDemo, NumbersAreDenseAndChronologicalAcrossMonths) {
     Base b("seq-demo-densidade");
     const std::string id = b.valor("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1").asString();
     for (const char* mes : {"01", "02", "03"}) {
-        b.rodar(mes, {"CkLiquidacao", "CkLiquidacaoAN", "CkDiario"}, "001 - DEMO");
+        b.rodar(mes, {4, 5, 9}, "001 - DEMO");
         EXPECT_EQ(b.textos(), Textos{kMsgSucesso}) << mes;
     }
     const auto d = b.linhas("SELECT CODIGO, MES, DTLAN FROM PR_DIARIOCONTABILIDADE WHERE IDPESSOA = ? ORDER BY CODIGO",
@@ -475,6 +499,58 @@ TEST(DbAtualizaDemo, NumbersAreDenseAndChronologicalAcrossMonths) {
     }
 }
 
+// Against the demo, every family built: numbering February again after January to March
+// numbers March again after it. With the data unchanged, every row of every month is kept with
+// the same values (the closing groups, redrawn, are the lines' new ones), and the last numbers
+// stay right for every month.
+TEST(DbAtualizaDemo, NumberingAnEarlierMonthAgainKeepsTheLaterMonths) {
+    Base b("seq-demo-meses-seguintes");
+    std::set<int> todas;
+    for (const auto& f : Familias())
+        if (f.disponivel()) todas.insert(f.numero);
+    for (const char* mes : {"01", "02", "03"}) {
+        b.rodar(mes, todas, "001 - DEMO");
+        ASSERT_EQ(b.textos(), Textos{kMsgSucesso}) << mes;
+    }
+    const std::vector<std::string> tabelas = {
+        "PR_VIEWLIQ_QUANT",          "PR_VIEWLIQ_QUANTEST",        "PR_ESTORNODOCUMENTOFISCALLIQUID",
+        "PR_MOVIMENTODIARIOCAIXA",   "PR_MOVIMENTODIARIOBANCO",    "PR_MOVIMENTODIARIOBANCOEST",
+        "PR_MOVIMENTODIARIOCAIXAEST", "PR_PAGAMENTOS",             "PR_PAGAMENTOS_EST"};
+    auto estado = [&] {
+        std::vector<std::vector<std::vector<db::Value>>> r;
+        for (const auto& t : tabelas)
+            r.push_back(b.linhas("SELECT * FROM " + t + " ORDER BY 1, 2, 3"));
+        r.push_back(b.linhas("SELECT IDPESSOA, CODIGO, ANO, MES, DTLAN, BALCO, DEBIT, CREDI, SEQCONDIA_TCE, HISTO FROM "
+                             "PR_DIARIOCONTABILIDADE ORDER BY IDPESSOA, ANO, CODIGO"));
+        r.push_back(b.linhas("SELECT PKEMP, NUMSUB, LIQSEQ_ORDCRONOL FROM VIEWLIQ ORDER BY 1, 2"));
+        r.push_back(b.linhas("SELECT PKEMP, ESTORNOSEQ_ORDCRONOL FROM DESPES ORDER BY 1"));
+        r.push_back(b.linhas("SELECT CODIGO, SEQ FROM TABAUTORIZADOR ORDER BY 1"));
+        r.push_back(b.linhas("SELECT IDPESSOA, ANO, MES, TABELA, ULTSEQ FROM PR_SEQGERENCIA ORDER BY 1, 2, 3, 4"));
+        return r;
+    };
+    const auto antes = estado();
+    const std::string id = b.valor("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1").asString();
+    for (const auto& t : tabelas)
+        EXPECT_GT(b.valor("SELECT COUNT(*) FROM " + t + " WHERE MES = '03' AND IDPESSOA = ?", {id}).asInt(), 0) << t;
+
+    TDmAtualiza eng = b.rodar("02", todas, "001 - DEMO");
+    EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
+    const auto depois = estado();
+    for (std::size_t i = 0; i < antes.size(); ++i)
+        EXPECT_EQ(depois[i], antes[i]) << (i < tabelas.size() ? tabelas[i] : "consulta " + std::to_string(i));
+    // Each family numbered February, then March.
+    std::map<int, std::vector<std::string>> meses;
+    for (const auto& r : eng.Resultados)
+        meses[r.numero].push_back(r.mes);
+    for (int f : todas)
+        EXPECT_EQ(meses[f], (std::vector<std::string>{"02", "03"})) << f;
+    // The journal's March lines carry their lines' closing groups.
+    EXPECT_EQ(b.valor("SELECT COUNT(*) FROM PR_DIARIOCONTABILIDADE D INNER JOIN CONDIA_TCE C ON C.SEQUENCIA = "
+                      "D.SEQCONDIA_TCE WHERE D.MES = '03' AND D.LANC_FECHADO IS DISTINCT FROM C.SEQ_SAGRES")
+                  .asInt(),
+              0);
+}
+
 #include "sequences/UDmSeqGerencia.h"
 
 TEST(DbSeqGerencia, CorrectionKeepsThirteenMonthsAndHonoursTheLock) {
@@ -502,7 +578,7 @@ TEST(DbSeqGerencia, CorrectionKeepsThirteenMonthsAndHonoursTheLock) {
     b.exec("UPDATE TABEMPRESA SET TRAVADIARIO = NULL WHERE EMPRESA = 9");
     b.exec("UPDATE VIEWLIQ SET LIQSEQ_ORDCRONOL = 1 WHERE DATAE < '2025-02-01'");
     EXPECT_TRUE(g.Corrigir("LIQUIDACAO", "01", 300));
-    b.rodar("02", {"CkLiquidacao"});
+    b.rodar("02", {4});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     EXPECT_EQ(b.seq(90002, 2).asInt(), 301) << "February continues from the corrected January number";
 }
@@ -520,7 +596,7 @@ TEST(DbAtualizaLiquidacao, TiesOnDateCommitmentNumberAndLiquidationAreSettledByT
     b.exec("INSERT INTO VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (90020, 1, '2025-01-31', 80)");
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
-        b.rodar("01", {"CkLiquidacao"});
+        b.rodar("01", {4});
         EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
         // 03/01, 10/01 (commitments 10 and 20), then 31/01 by commitment key.
         EXPECT_EQ(b.seq(90001, 2).asInt(), 1);
@@ -559,9 +635,8 @@ TEST(DbAtualizaDiario, ClosingGroupsBreakOnEveryByteOfTheEventAndLeaveOtherLines
                {l.seq, l.ug, l.balco, *db::Timestamp::parse(l.quando), l.ie, l.evento,
                 l.grupo ? db::Value(*l.grupo) : db::Value()});
     TDmAtualiza eng(b.dm.Conexao(), b.msg, "2031");
-    eng.Tela.checked = [](const std::string& ck) { return ck == "CkDiario"; };
     b.msg.shown.clear();
-    eng._Confirmar("03 - Mes ", "009 - TESTE", false, false, 2);
+    eng._Confirmar("03 - Mes ", "009 - TESTE", false, false, 2, {9});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
 
     std::map<int, db::Value> g;
@@ -631,7 +706,7 @@ TEST(DbAtualizaDiario, ManyLinesAreNumberedByDateThenKeyAcrossTheInsertionBatche
         return x.quando != y.quando ? x.quando < y.quando : x.seq < y.seq;
     });
 
-    b.rodar("03", {"CkDiario"});
+    b.rodar("03", {9});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     const auto r = b.linhas("SELECT D.CODIGO, D.SEQCONDIA_TCE, D.HISTO, D.MES, D.DTLAN, D.ISF, D.LANC_FECHADO, "
                             "C.SEQ_SAGRES FROM PR_DIARIOCONTABILIDADE D JOIN CONDIA_TCE C ON C.SEQUENCIA = "

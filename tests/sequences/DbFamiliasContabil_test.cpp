@@ -84,14 +84,13 @@ struct Base {
         return valor("SELECT COUNT(*) FROM " + tabela + " WHERE IDPESSOA = '7777777'").asInt();
     }
 
-    // Runs the engine as the window does, with the given boxes checked.
-    TDmAtualiza rodar(const std::string& mes, const std::set<std::string>& caixas,
+    // Runs the engine as the window does, with the given families chosen.
+    TDmAtualiza rodar(const std::string& mes, const std::set<int>& familias,
                       const std::string& entidade = "001 - PREFEITURA") {
         TDmAtualiza eng(*con, msg, "2025");
         eng.EsperaTravaSegundos = 2;
-        eng.Tela.checked = [caixas](const std::string& ck) { return caixas.count(ck) > 0; };
         msg.shown.clear();
-        eng._Confirmar(mes + " - Mes ", entidade, false, false, std::stoi(mes) - 1);
+        eng._Confirmar(mes + " - Mes ", entidade, false, false, std::stoi(mes) - 1, familias);
         return eng;
     }
     Textos textos() const {
@@ -271,7 +270,7 @@ std::string texto(const db::Value& v) { return v.isNull() ? "<null>" : v.asStrin
 TEST(DbFamiliasContabil, QuantitativeLiquidationsGroupItemsAndFollowTheDates) {
     Base b("quant");
     b.liquidacoes();
-    b.rodar("03", {"CkViewliqQuant"});
+    b.rodar("03", {1});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     const auto r = b.linhas(
         "SELECT SEQ, ANO, PKEMP, NUMSUB, MES, CATEG_DESP, OBJETO_DESP, IDPESSOA_LIC, NUMPRO_LIC, ANO_LIC, MODALI_LIC, "
@@ -321,7 +320,7 @@ TEST(DbFamiliasContabil, QuantitativeLiquidationsGroupItemsAndFollowTheDates) {
 TEST(DbFamiliasContabil, FirstNumberOfTheTableFamiliesComesFromTheLastNumbersOrFromTheTable) {
     // Per family: the table, its key, how to put a number in February, and how many rows March has.
     struct Caso {
-        const char* caixa;
+        int familia;
         const char* tabela;
         const char* chave;
         const char* coluna;
@@ -329,14 +328,14 @@ TEST(DbFamiliasContabil, FirstNumberOfTheTableFamiliesComesFromTheLastNumbersOrF
         int linhasMarco;
     };
     const Caso casos[] = {
-        {"CkViewliqQuant", "PR_VIEWLIQ_QUANT", "LIQUIDACAOQUANTITATIVAEMPENHO", "SEQ",
+        {1, "PR_VIEWLIQ_QUANT", "LIQUIDACAOQUANTITATIVAEMPENHO", "SEQ",
          "INSERT INTO PR_VIEWLIQ_QUANT (IDPESSOA, SEQ, ANO, MES) VALUES ('7777777', 12, 2025, '02')", 5},
-        {"CkDocFiscalEst", "PR_ESTORNODOCUMENTOFISCALLIQUID", "ESTORNODOCUMENTOFISCALLIQUIDACAO", "CODIGO",
+        {6, "PR_ESTORNODOCUMENTOFISCALLIQUID", "ESTORNODOCUMENTOFISCALLIQUIDACAO", "CODIGO",
          "INSERT INTO PR_ESTORNODOCUMENTOFISCALLIQUID (IDPESSOA, CODIGO, ANO, MES) VALUES ('7777777', 12, 2025, '02')",
          3},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.caixa);
+        SCOPED_TRACE(c.tabela);
         const std::string sel = std::string("SELECT ") + c.coluna + " FROM " + c.tabela +
                                 " WHERE IDPESSOA = '7777777' AND MES = '03' ORDER BY 1";
         auto numeros = [&](Base& b) {
@@ -360,15 +359,15 @@ TEST(DbFamiliasContabil, FirstNumberOfTheTableFamiliesComesFromTheLastNumbersOrF
             const std::string outra = std::string(c.fevereiro).replace(std::string(c.fevereiro).find("7777777"), 7,
                                                                         "8888888");
             b.exec(outra);
-            b.rodar("03", {c.caixa});
+            b.rodar("03", {c.familia});
             EXPECT_EQ(numeros(b), seguidos(1)) << "first run of the year";
             b.exec(c.fevereiro);
-            b.rodar("03", {c.caixa});
+            b.rodar("03", {c.familia});
             EXPECT_EQ(numeros(b), seguidos(13)) << "the table's largest number of the earlier months";
             b.exec("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, MES, TABELA, ULTSEQ) VALUES (7777777, '2025', '01', ?, "
                    "40)",
                    {c.chave});
-            b.rodar("03", {c.caixa});
+            b.rodar("03", {c.familia});
             EXPECT_EQ(numeros(b), seguidos(41)) << "the last number recorded for the earlier months wins";
             EXPECT_EQ(b.ultseq("03", c.chave).asInt(), 40 + c.linhasMarco);
             EXPECT_EQ(b.valor(std::string("SELECT COUNT(*) FROM ") + c.tabela + " WHERE IDPESSOA = '8888888'").asInt(),
@@ -380,7 +379,7 @@ TEST(DbFamiliasContabil, FirstNumberOfTheTableFamiliesComesFromTheLastNumbersOrF
 TEST(DbFamiliasContabil, QuantitativeReversalsPointAtEveryRowOfTheLiquidationTheyReverse) {
     Base b("quant-estorno");
     b.liquidacoes();
-    b.rodar("03", {"CkViewliqQuant", "CkViewliqQuantEst"});
+    b.rodar("03", {1, 2});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     const auto r = b.linhas("SELECT SEQ, ANO, SEQORIG, ANOORIG, PKEMP, NUMSUB, ITEM, MES, QTDE, VLITEM, VLDESCO, MOTIVO "
                             "FROM PR_VIEWLIQ_QUANTEST WHERE IDPESSOA = '7777777' ORDER BY SEQ");
@@ -413,7 +412,7 @@ TEST(DbFamiliasContabil, ReversedDocumentsOfTheMonthFollowTheReversalDates) {
     b.liquidacoes();
     b.documentos();
     b.exec("UPDATE VIEWLIQ SET LIQSEQ_ORDCRONOL = 7 WHERE PKEMP = 1 AND NUMSUB = 1");
-    b.rodar("03", {"CkDocFiscalEst"});
+    b.rodar("03", {6});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     const auto r = b.linhas("SELECT CODIGO, ANO, MES, LIQSEQ, ANOLIQSEQ, IDPESSOAORIGEM, TIPODOC, NRDOCUMENTO, "
                             "TIPOSERIE, DESCR_TIPOSERIE, VLESTORNO, PKEMP, NUMSUB, TABELA FROM "
@@ -438,7 +437,7 @@ TEST(DbFamiliasContabil, TableFamiliesRerunTheSameDeleteLaterMonthsAndLeaveEmpty
     Base b("reexecucao");
     b.liquidacoes();
     b.documentos();
-    const char* const caixas[] = {"CkViewliqQuant", "CkViewliqQuantEst", "CkDocFiscalEst"};
+    const int familias[] = {1, 2, 6};
     const char* const tabelas[] = {"PR_VIEWLIQ_QUANT", "PR_VIEWLIQ_QUANTEST", "PR_ESTORNODOCUMENTOFISCALLIQUID"};
     auto tudo = [&] {
         std::vector<Linhas> r;
@@ -446,7 +445,7 @@ TEST(DbFamiliasContabil, TableFamiliesRerunTheSameDeleteLaterMonthsAndLeaveEmpty
             r.push_back(b.linhas(std::string("SELECT * FROM ") + t + " ORDER BY 1, 2, 3"));
         return r;
     };
-    const std::set<std::string> todas(std::begin(caixas), std::end(caixas));
+    const std::set<int> todas(std::begin(familias), std::end(familias));
     b.rodar("03", todas);
     const auto primeira = tudo();
     b.rodar("03", todas);
@@ -461,16 +460,47 @@ TEST(DbFamiliasContabil, TableFamiliesRerunTheSameDeleteLaterMonthsAndLeaveEmpty
     EXPECT_EQ(b.ultseq("04", "LIQUIDACAOQUANTITATIVAEMPENHO").asInt(), 9) << "an earlier run's row of the month stays";
     EXPECT_TRUE(b.ultseq("04", "ESTORNODOCUMENTOFISCALLIQUIDACAO").isNull());
 
-    // February run again: March's rows are deleted until March runs again; the other entity's
-    // rows are never touched.
+    // February run again, now that its liquidation 1/2 has items: February is numbered first and
+    // March again after it, nothing of March is lost; the other entity's rows are never touched.
     b.exec("INSERT INTO PR_VIEWLIQ_QUANT (IDPESSOA, SEQ, ANO, MES) VALUES ('8888888', 1, 2025, '03')");
+    const auto marcoAntes = b.linhas("SELECT SEQ, PKEMP, NUMSUB, CATEG_DESP, UNIDMED FROM PR_VIEWLIQ_QUANT WHERE "
+                                     "IDPESSOA = '7777777' AND MES = '03' ORDER BY SEQ");
+    const auto estornosAntes =
+        b.linhas("SELECT SEQ, SEQORIG, PKEMP, NUMSUB FROM PR_VIEWLIQ_QUANTEST WHERE IDPESSOA = '7777777' ORDER BY SEQ");
+    const auto docsAntes = b.linhas("SELECT * FROM PR_ESTORNODOCUMENTOFISCALLIQUID WHERE IDPESSOA = '7777777' ORDER "
+                                    "BY CODIGO");
+    ASSERT_EQ(marcoAntes.size(), 5u);
+    ASSERT_EQ(estornosAntes.size(), 3u);
     b.rodar("02", todas);
-    EXPECT_EQ(b.valor("SELECT COUNT(*) FROM PR_VIEWLIQ_QUANT WHERE IDPESSOA = '7777777' AND MES = '03'").asInt(), 0);
-    EXPECT_EQ(b.valor("SELECT COUNT(*) FROM PR_ESTORNODOCUMENTOFISCALLIQUID WHERE IDPESSOA = '7777777'").asInt(), 0);
-    const auto fev = b.linhas("SELECT SEQ, PKEMP, NUMSUB FROM PR_VIEWLIQ_QUANT WHERE IDPESSOA = '7777777'");
-    ASSERT_EQ(fev.size(), 1u);
-    EXPECT_EQ(fev[0][1].asInt(), 1);
-    EXPECT_EQ(fev[0][2].asInt(), 2);
+    EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
+    const auto quant = b.linhas("SELECT SEQ, PKEMP, NUMSUB, CATEG_DESP, UNIDMED, MES FROM PR_VIEWLIQ_QUANT WHERE "
+                                "IDPESSOA = '7777777' ORDER BY SEQ");
+    ASSERT_EQ(quant.size(), 6u);
+    EXPECT_EQ(quant[0][0].asInt(), 1);
+    EXPECT_EQ(quant[0][1].asInt(), 1);
+    EXPECT_EQ(quant[0][2].asInt(), 2);
+    EXPECT_EQ(quant[0][5].asString(), "02");
+    for (std::size_t i = 0; i < marcoAntes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(quant[i + 1][0].asInt(), marcoAntes[i][0].asInt() + 1) << "March follows February's one row";
+        for (std::size_t c = 1; c < 5; ++c)
+            EXPECT_EQ(quant[i + 1][c], marcoAntes[i][c]);
+        EXPECT_EQ(quant[i + 1][5].asString(), "03");
+    }
+    EXPECT_EQ(b.ultseq("02", "LIQUIDACAOQUANTITATIVAEMPENHO").asInt(), 1);
+    EXPECT_EQ(b.ultseq("03", "LIQUIDACAOQUANTITATIVAEMPENHO").asInt(), 6);
+    // The reversals of March point at the reversed rows' new numbers.
+    const auto estornos =
+        b.linhas("SELECT SEQ, SEQORIG, PKEMP, NUMSUB FROM PR_VIEWLIQ_QUANTEST WHERE IDPESSOA = '7777777' ORDER BY SEQ");
+    ASSERT_EQ(estornos.size(), estornosAntes.size());
+    for (std::size_t i = 0; i < estornos.size(); ++i) {
+        EXPECT_EQ(estornos[i][0], estornosAntes[i][0]);
+        EXPECT_EQ(estornos[i][1].asInt(), estornosAntes[i][1].asInt() + 1);
+        EXPECT_EQ(estornos[i][2], estornosAntes[i][2]);
+        EXPECT_EQ(estornos[i][3], estornosAntes[i][3]);
+    }
+    EXPECT_EQ(b.linhas("SELECT * FROM PR_ESTORNODOCUMENTOFISCALLIQUID WHERE IDPESSOA = '7777777' ORDER BY CODIGO"),
+              docsAntes);
     EXPECT_EQ(b.valor("SELECT COUNT(*) FROM PR_VIEWLIQ_QUANT WHERE IDPESSOA = '8888888'").asInt(), 1);
 }
 
@@ -478,7 +508,7 @@ TEST(DbFamiliasContabil, TableFamilyFailingMidwayKeepsTheMonthAsItWas) {
     Base b("falha-tabela");
     b.liquidacoes();
     b.documentos();
-    b.rodar("03", {"CkViewliqQuant", "CkDocFiscalEst"});
+    b.rodar("03", {1, 6});
     const Linhas antes = b.linhas("SELECT * FROM PR_VIEWLIQ_QUANT ORDER BY SEQ");
     const Linhas docsAntes = b.linhas("SELECT * FROM PR_ESTORNODOCUMENTOFISCALLIQUID ORDER BY CODIGO");
     ASSERT_EQ(antes.size(), 5u);
@@ -488,7 +518,7 @@ TEST(DbFamiliasContabil, TableFamilyFailingMidwayKeepsTheMonthAsItWas) {
     b.exec("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, MES, TABELA, ULTSEQ) VALUES (7777777, '2025', '02', "
            "'LIQUIDACAOQUANTITATIVAEMPENHO', 100)");
     b.falharAoGravar("PR_VIEWLIQ_QUANT", "SEQ", 103);
-    TDmAtualiza eng = b.rodar("03", {"CkViewliqQuant", "CkDocFiscalEst"});
+    TDmAtualiza eng = b.rodar("03", {1, 6});
     ASSERT_EQ(b.msg.shown.size(), 2u);
     EXPECT_NE(b.msg.shown[0].text.find("falha provocada"), std::string::npos) << b.msg.shown[0].text;
     EXPECT_EQ(b.msg.shown[1].text, kMsgErroAtualizacao);
@@ -504,10 +534,10 @@ TEST(DbFamiliasContabil, TableFamilyFailingMidwayKeepsTheMonthAsItWas) {
 TEST(DbFamiliasContabil, CommitmentReversalsAreNumberedInPlaceAndContinueAcrossMonths) {
     Base b("anulacao");
     b.anulacoes();
-    b.rodar("02", {"CkEmpenhosAN"});
+    b.rodar("02", {3});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     EXPECT_EQ(b.estorno(26).asInt(), 1);
-    b.rodar("03", {"CkEmpenhosAN"});
+    b.rodar("03", {3});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     // 02/03, then the two of 15/03 by commitment number (5 before 21).
     EXPECT_EQ(b.estorno(22).asInt(), 2) << "an extra-budget allocation on 3211 is a budget expense";
@@ -519,10 +549,10 @@ TEST(DbFamiliasContabil, CommitmentReversalsAreNumberedInPlaceAndContinueAcrossM
     EXPECT_EQ(b.ultseq("03", "ESTORNOEMPENHO").asInt(), 4);
 
     // Run again, the same numbers; a corrected February number moves March.
-    b.rodar("03", {"CkEmpenhosAN"});
+    b.rodar("03", {3});
     EXPECT_EQ(b.estorno(20).asInt(), 4);
     b.exec("UPDATE PR_SEQGERENCIA SET ULTSEQ = 60 WHERE MES = '02' AND TABELA = 'ESTORNOEMPENHO'");
-    b.rodar("03", {"CkEmpenhosAN"});
+    b.rodar("03", {3});
     EXPECT_EQ(b.estorno(22).asInt(), 61);
     EXPECT_EQ(b.estorno(20).asInt(), 63);
     EXPECT_EQ(b.estorno(26).asInt(), 1) << "February keeps its number";
@@ -530,11 +560,11 @@ TEST(DbFamiliasContabil, CommitmentReversalsAreNumberedInPlaceAndContinueAcrossM
     // No last number recorded: the largest number of the earlier months.
     b.exec("DELETE FROM PR_SEQGERENCIA");
     b.exec("UPDATE DESPES SET ESTORNOSEQ_ORDCRONOL = 17 WHERE PKEMP = 26");
-    b.rodar("03", {"CkEmpenhosAN"});
+    b.rodar("03", {3});
     EXPECT_EQ(b.estorno(22).asInt(), 18);
 
     // April has none: nothing changes.
-    b.rodar("04", {"CkEmpenhosAN"});
+    b.rodar("04", {3});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     EXPECT_TRUE(b.ultseq("04", "ESTORNOEMPENHO").isNull());
 }
@@ -544,7 +574,7 @@ TEST(DbFamiliasContabil, UnnumberedEarlierReversalAbortsTheRun) {
     b.anulacoes();
     b.liquidacoes();
     b.documentos();
-    TDmAtualiza eng = b.rodar("03", {"CkEmpenhosAN", "CkDocFiscalEst"});
+    TDmAtualiza eng = b.rodar("03", {3, 6});
     EXPECT_EQ(b.textos(), (Textos{"Anulação de Empenho com código sequencial nulo para o mês 2", kMsgOperacaoAbortada,
                                   kMsgErroAtualizacao}));
     EXPECT_EQ(eng.Erros, 1);
@@ -552,8 +582,8 @@ TEST(DbFamiliasContabil, UnnumberedEarlierReversalAbortsTheRun) {
     EXPECT_EQ(b.valor("SELECT COUNT(*) FROM PR_SEQGERENCIA").asInt(), 0);
     EXPECT_EQ(b.conta("PR_ESTORNODOCUMENTOFISCALLIQUID"), 0) << "the families after an abort do not run";
     // January has no reversal and February is numbered: March runs.
-    b.rodar("02", {"CkEmpenhosAN"});
-    b.rodar("03", {"CkEmpenhosAN"});
+    b.rodar("02", {3});
+    b.rodar("03", {3});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     EXPECT_EQ(b.estorno(20).asInt(), 4);
 }
@@ -563,7 +593,7 @@ TEST(DbFamiliasContabil, InPlaceFamilyFailingMidwayLeavesNoNumber) {
     b.anulacoes();
     b.exec("UPDATE DESPES SET ESTORNOSEQ_ORDCRONOL = 1 WHERE PKEMP = 26");
     b.falharAoGravar("DESPES", "ESTORNOSEQ_ORDCRONOL", 3);
-    b.rodar("03", {"CkEmpenhosAN"});
+    b.rodar("03", {3});
     EXPECT_EQ(b.textos().back(), kMsgErroAtualizacao);
     for (int pkemp : {20, 21, 22})
         EXPECT_TRUE(b.estorno(pkemp).isNull()) << pkemp;
@@ -577,9 +607,9 @@ TEST(DbFamiliasContabil, PaymentsCopyTheLiquidationAndDailyNumbers) {
     b.liquidacoes();
     b.pagamentos();
     b.diarioBanco();
-    b.rodar("02", {"CkLiquidacao"});
+    b.rodar("02", {4});
     // The liquidations of the month are numbered by the same run, before the payments.
-    b.rodar("03", {"CkLiquidacao", "CkPagamentos"});
+    b.rodar("03", {4, 15});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     const auto liq = [&](int pkemp, int numsub) {
         return b.valor("SELECT LIQSEQ_ORDCRONOL FROM VIEWLIQ WHERE PKEMP = ? AND NUMSUB = ?", {pkemp, numsub})
@@ -618,8 +648,8 @@ TEST(DbFamiliasContabil, PaymentReversalsPointAtThePaymentsTheyReverse) {
     b.pagamentos();
     b.diarioBanco();
     b.estornosPagamento();
-    b.rodar("02", {"CkLiquidacao"});
-    b.rodar("03", {"CkLiquidacao", "CkPagamentos", "CkPagamentosAN"});
+    b.rodar("02", {4});
+    b.rodar("03", {4, 15, 16});
     EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
     const auto r = b.linhas("SELECT CODIGO, ANO, CODPAG, TIPOOPER, DTLAN, VALOR, MES, IDRATEIO, PKEMP, NUMSUB, NUMSUBA, "
                             "IDRATEIO_PAG FROM PR_PAGAMENTOS_EST WHERE IDPESSOA = '7777777' ORDER BY CODIGO");
@@ -640,7 +670,7 @@ TEST(DbFamiliasContabil, PaymentReversalsPointAtThePaymentsTheyReverse) {
     EXPECT_EQ(b.ultseq("03", "ESTORNOPAGAMENTO").asInt(), 3);
     // Run again: the same rows.
     const auto antes = b.linhas("SELECT * FROM PR_PAGAMENTOS_EST ORDER BY CODIGO");
-    b.rodar("03", {"CkPagamentos", "CkPagamentosAN"});
+    b.rodar("03", {15, 16});
     EXPECT_EQ(b.linhas("SELECT * FROM PR_PAGAMENTOS_EST ORDER BY CODIGO"), antes);
 }
 
@@ -669,14 +699,14 @@ TEST(DbFamiliasContabil, PaymentPreChecksSkipOnlyTheirOwnFamily) {
         b.exec("UPDATE DESPES SET ESTORNOSEQ_ORDCRONOL = 1 WHERE PKEMP = 26");
         if (c.banco) b.diarioBanco();
         if (c.liquidar) {
-            b.rodar("02", {"CkLiquidacao"});
-            b.rodar("03", {"CkLiquidacao"});
+            b.rodar("02", {4});
+            b.rodar("03", {4});
         }
         if (c.outraEntidade)
             b.exec("INSERT INTO PR_PAGAMENTOS (IDPESSOA, CODIGO, ANO, MES) VALUES ('8888888', 1, 2025, '03')");
         // Commitment reversals come before and run; the payment families refuse and the run
         // goes on after them.
-        TDmAtualiza eng = b.rodar("03", {"CkEmpenhosAN", "CkPagamentos", "CkPagamentosAN"});
+        TDmAtualiza eng = b.rodar("03", {3, 15, 16});
         EXPECT_EQ(b.textos(), c.esperado);
         EXPECT_EQ(eng.Erros, 1);
         EXPECT_EQ(b.estorno(20).asInt(), 4);
@@ -691,13 +721,72 @@ TEST(DbFamiliasContabil, PaymentFamilyFailingMidwayKeepsTheMonthAsItWas) {
     b.liquidacoes();
     b.pagamentos();
     b.diarioBanco();
-    b.rodar("02", {"CkLiquidacao"});
-    b.rodar("03", {"CkLiquidacao", "CkPagamentos"});
+    b.rodar("02", {4});
+    b.rodar("03", {4, 15});
     const auto antes = b.linhas("SELECT * FROM PR_PAGAMENTOS ORDER BY CODIGO");
     ASSERT_EQ(antes.size(), 5u);
     b.exec("UPDATE RATEIO_PAGAMENTO SET VALOR = 91 WHERE ID = 1");
     b.falharAoGravar("PR_PAGAMENTOS", "CODIGO", 4);
-    b.rodar("03", {"CkPagamentos"});
+    b.rodar("03", {15});
     EXPECT_EQ(b.textos().back(), kMsgErroAtualizacao);
     EXPECT_EQ(b.linhas("SELECT * FROM PR_PAGAMENTOS ORDER BY CODIGO"), antes);
+}
+
+// Rows of one date, commitment and instalment follow the branches (the payment, then the
+// discounts retained as revenue, then those retained into deposits) and, inside a branch, the
+// apportionment row; not the apportionment row alone.
+TEST(DbFamiliasContabil, PaymentsOfOneInstalmentFollowTheBranchesThenTheApportionmentRow) {
+    Base b("pagamentos-ordem");
+    b.liquidacoes();
+    b.pagamentos();
+    b.diarioBanco();
+    // Instalment 2/1 paid on 12/03 by row 4; its discounts with rows 9 (into deposits), 10 and 11
+    // (as revenue).
+    const struct {
+        int id, cheque, ficha;
+    } ds[] = {{9, 60, 301}, {10, 61, 300}, {11, 62, 300}};
+    for (const auto& d : ds)
+        b.exec("INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, DTLAN, VALOR, CONTA, CONTAD, CHEQN, "
+               "CHEQORDR, FICHAREC) VALUES (?, 1, 2, 1, 0, '2025-03-12', 1, 'CX', '1', 'DESCONTO', ?, ?)",
+               {d.id, d.cheque, d.ficha});
+    b.rodar("02", {4});
+    b.rodar("03", {4, 15});
+    EXPECT_EQ(b.textos(), Textos{kMsgSucesso});
+    std::vector<std::int64_t> ordem;
+    for (const auto& l : b.linhas("SELECT IDRATEIO FROM PR_PAGAMENTOS WHERE IDPESSOA = '7777777' ORDER BY CODIGO"))
+        ordem.push_back(l[0].asInt());
+    // 05/03 commitment 10 (row 5); 12/03 commitment 10, instalment 2/1: 4, 10, 11, 9;
+    // commitment 20, instalment 1/1: 1, 2, 3.
+    EXPECT_EQ(ordem, (std::vector<std::int64_t>{5, 4, 10, 11, 9, 1, 2, 3}));
+    // The same numbers when the month runs again.
+    b.rodar("03", {15});
+    std::vector<std::int64_t> denovo;
+    for (const auto& l : b.linhas("SELECT IDRATEIO FROM PR_PAGAMENTOS WHERE IDPESSOA = '7777777' ORDER BY CODIGO"))
+        denovo.push_back(l[0].asInt());
+    EXPECT_EQ(denovo, ordem);
+}
+
+// A later month that cannot be numbered again refuses the whole family: the month of the run is
+// left as it was too, and the warning names the later month.
+TEST(DbFamiliasContabil, ALaterMonthThatRefusesLeavesTheWholeFamilyAsItWas) {
+    Base b("meses-seguintes-recusa");
+    b.liquidacoes();
+    b.pagamentos();
+    b.diarioBanco("02"); // the bank numbered for February only
+    b.rodar("02", {4});
+    b.rodar("03", {4});
+    // March's payments were numbered once (their last number says so), but the bank rows of March
+    // are gone since.
+    b.exec("INSERT INTO PR_PAGAMENTOS (IDPESSOA, CODIGO, ANO, MES, IDRATEIO) VALUES ('7777777', 1, 2025, '03', 1)");
+    b.exec("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, MES, TABELA, ULTSEQ) VALUES (7777777, '2025', '03', "
+           "'PAGAMENTO', 1)");
+    const auto antes = b.linhas("SELECT * FROM PR_PAGAMENTOS ORDER BY CODIGO");
+    TDmAtualiza eng = b.rodar("02", {15});
+    EXPECT_EQ(b.textos(),
+              (Textos{"Execute a atualização de sequência de Movimento Diário de Conta Bancária para o mês.\r(mês 03, "
+                      "renumerado junto com o mês 02)",
+                      kMsgErroAtualizacao}));
+    EXPECT_EQ(eng.Erros, 1);
+    EXPECT_EQ(b.linhas("SELECT * FROM PR_PAGAMENTOS ORDER BY CODIGO"), antes);
+    EXPECT_EQ(b.ultseq("03", "PAGAMENTO").asInt(), 1);
 }

@@ -255,12 +255,11 @@ struct Base {
                      "TABELA = ?",
                      {mes, tabela});
     }
-    TDmAtualiza rodar(const std::string& mes, const std::set<std::string>& caixas) {
+    TDmAtualiza rodar(const std::string& mes, const std::set<int>& familias) {
         TDmAtualiza eng(*con, msg, "2025");
         eng.EsperaTravaSegundos = 2;
-        eng.Tela.checked = [caixas](const std::string& ck) { return caixas.count(ck) > 0; };
         msg.shown.clear();
-        eng._Confirmar(mes + " - Mes ", "001 - PREFEITURA", false, false, std::stoi(mes) - 1);
+        eng._Confirmar(mes + " - Mes ", "001 - PREFEITURA", false, false, std::stoi(mes) - 1, familias);
         return eng;
     }
     Textos mensagens() const {
@@ -271,7 +270,7 @@ struct Base {
     }
 };
 
-const std::set<std::string> kTodas{"CkDiario_Caixa", "CkDiario_Banco", "CkDiario_BancoEst", "CkDiario_CaixaEst"};
+const std::set<int> kTodas{10, 11, 12, 13};
 const char* const kTabelas[] = {"PR_MOVIMENTODIARIOCAIXA", "PR_MOVIMENTODIARIOBANCO", "PR_MOVIMENTODIARIOBANCOEST",
                                 "PR_MOVIMENTODIARIOCAIXAEST"};
 
@@ -279,7 +278,7 @@ const char* const kTabelas[] = {"PR_MOVIMENTODIARIOCAIXA", "PR_MOVIMENTODIARIOBA
 
 TEST(DbFamiliasTesouraria, BankMovementsKindsAmountsAndChronologicalOrder) {
     Base b("banco");
-    b.rodar("03", {"CkDiario_Banco"});
+    b.rodar("03", {11});
     EXPECT_EQ(b.mensagens(), Textos{kMsgSucesso});
     const auto r = b.textos("SELECT CODIGO, ORDCAIREG, CONTA, CONTAD, BALCO_TCE, DTLAN, TIPOOPER, DEBIT, CREDI, "
                             "DESCONTO, CONSIGNA, PKEMP, NUMSUB, ANO, ANOAPLIC, MES FROM PR_MOVIMENTODIARIOBANCO WHERE "
@@ -319,7 +318,7 @@ TEST(DbFamiliasTesouraria, BankMovementsKindsAmountsAndChronologicalOrder) {
 
 TEST(DbFamiliasTesouraria, CashMovementsCarryDocumentCounterpartAndCreditorAccount) {
     Base b("caixa");
-    b.rodar("03", {"CkDiario_Caixa"});
+    b.rodar("03", {10});
     EXPECT_EQ(b.mensagens(), Textos{kMsgSucesso});
     const auto r = b.textos(
         "SELECT CODIGO, ORDCAIREG, BALCO_TCE, VINCODIGO, DTLAN, DTDOC, TIPOOPER, TIPODOCFINAN, NUMDOC, IDPESSOA_CONTRA, "
@@ -376,22 +375,22 @@ TEST(DbFamiliasTesouraria, ReversalsPointAtTheDailyRowOfTheReversedInstalment) {
 
 TEST(DbFamiliasTesouraria, FirstNumberComesFromTheLastNumbersOrFromTheTable) {
     struct Caso {
-        const char* caixa;
+        int familia;
         const char* tabela;
         const char* chave;
         int linhasMarco;
     };
     const Caso casos[] = {
-        {"CkDiario_Caixa", "PR_MOVIMENTODIARIOCAIXA", "MOVIMENTODIARIOCAIXA", 5},
-        {"CkDiario_Banco", "PR_MOVIMENTODIARIOBANCO", "MOVIMENTODIARIOCONTABANCARIA", 17},
-        {"CkDiario_BancoEst", "PR_MOVIMENTODIARIOBANCOEST", "ESTORNOMOVIMENTODIARIOCONTABANCARIA", 2},
-        {"CkDiario_CaixaEst", "PR_MOVIMENTODIARIOCAIXAEST", "ESTORNOMOVIMENTODIARIOCAIXA", 1},
+        {10, "PR_MOVIMENTODIARIOCAIXA", "MOVIMENTODIARIOCAIXA", 5},
+        {11, "PR_MOVIMENTODIARIOBANCO", "MOVIMENTODIARIOCONTABANCARIA", 17},
+        {12, "PR_MOVIMENTODIARIOBANCOEST", "ESTORNOMOVIMENTODIARIOCONTABANCARIA", 2},
+        {13, "PR_MOVIMENTODIARIOCAIXAEST", "ESTORNOMOVIMENTODIARIOCAIXA", 1},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.caixa);
+        SCOPED_TRACE(c.tabela);
         Base b(std::string("inicio-") + c.tabela);
         // The reversal families read the daily rows of the same run.
-        const std::set<std::string> caixas{"CkDiario_Caixa", "CkDiario_Banco", c.caixa};
+        const std::set<int> familias{10, 11, c.familia};
         const std::string sel =
             std::string("SELECT CODIGO FROM ") + c.tabela + " WHERE IDPESSOA = '7777777' AND MES = '03' ORDER BY 1";
         auto numeros = [&] {
@@ -408,14 +407,14 @@ TEST(DbFamiliasTesouraria, FirstNumberComesFromTheLastNumbersOrFromTheTable) {
         };
         b.exec(std::string("INSERT INTO ") + c.tabela + " (IDPESSOA, CODIGO, ANO, MES) VALUES ('8888888', 50, 2025, '02')");
         b.exec(std::string("INSERT INTO ") + c.tabela + " (IDPESSOA, CODIGO, ANO, MES) VALUES ('7777777', 60, 2024, '02')");
-        b.rodar("03", caixas);
+        b.rodar("03", familias);
         EXPECT_EQ(numeros(), seguidos(1)) << "first run of the year";
         b.exec(std::string("INSERT INTO ") + c.tabela + " (IDPESSOA, CODIGO, ANO, MES) VALUES ('7777777', 20, 2025, '02')");
-        b.rodar("03", caixas);
+        b.rodar("03", familias);
         EXPECT_EQ(numeros(), seguidos(21)) << "the table's largest number of the earlier months";
         b.exec("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, MES, TABELA, ULTSEQ) VALUES (7777777, '2025', '02', ?, 120)",
                {c.chave});
-        b.rodar("03", caixas);
+        b.rodar("03", familias);
         EXPECT_EQ(numeros(), seguidos(121)) << "the last number recorded for February wins";
         EXPECT_EQ(b.ultseq("03", c.chave).asInt(), 120 + c.linhasMarco);
     }
@@ -442,15 +441,28 @@ TEST(DbFamiliasTesouraria, RerunIsStableLaterMonthsAreRebuiltEmptyMonthsLeftAlon
     EXPECT_EQ(b.ultseq("04", "MOVIMENTODIARIOCAIXA").asInt(), 33);
     EXPECT_TRUE(b.ultseq("04", "MOVIMENTODIARIOCONTABANCARIA").isNull());
 
-    // February again: the bank has one February entry; March's rows wait for March.
+    // February again: the bank has one February entry, numbered first; March is numbered again
+    // after it, nothing of March is lost, and its reversals point at the new numbers.
     b.rodar("02", kTodas);
-    const auto fev = b.textos("SELECT CODIGO, ORDCAIREG, MES FROM PR_MOVIMENTODIARIOBANCO ORDER BY CODIGO");
+    EXPECT_EQ(b.mensagens(), Textos{kMsgSucesso});
+    const auto fev = b.textos("SELECT CODIGO, ORDCAIREG, MES FROM PR_MOVIMENTODIARIOBANCO WHERE MES = '02' ORDER BY "
+                              "CODIGO");
     EXPECT_EQ(fev, (std::vector<Textos>{{"1", "21", "02"}}));
-    for (const char* t : kTabelas)
-        EXPECT_EQ(b.valor(std::string("SELECT COUNT(*) FROM ") + t + " WHERE MES = '03'").asInt(), 0) << t;
-    b.rodar("03", kTodas);
-    EXPECT_EQ(b.valor("SELECT MIN(CODIGO) FROM PR_MOVIMENTODIARIOBANCO WHERE MES = '03'").asInt(), 2)
-        << "March continues after February";
+    const auto banco = [](const std::vector<Linhas>& t) { return t[1]; };
+    const auto marco = b.linhas("SELECT * FROM PR_MOVIMENTODIARIOBANCO WHERE MES = '03' ORDER BY IDPESSOA, ANO, CODIGO");
+    ASSERT_EQ(marco.size(), banco(primeira).size());
+    const auto antes = banco(primeira);
+    for (std::size_t i = 0; i < marco.size(); ++i) {
+        auto esperado = antes[i];
+        esperado[1] = db::Value(antes[i][1].asInt() + 1); // CODIGO, one further on
+        EXPECT_EQ(marco[i], esperado) << i;
+    }
+    EXPECT_EQ(b.ultseq("02", "MOVIMENTODIARIOCONTABANCARIA").asInt(), 1);
+    EXPECT_EQ(b.ultseq("03", "MOVIMENTODIARIOCONTABANCARIA").asInt(), 18);
+    EXPECT_EQ(b.textos("SELECT CODIGO, CODORIG FROM PR_MOVIMENTODIARIOBANCOEST ORDER BY CODIGO"),
+              (std::vector<Textos>{{"1", "11"}, {"2", "12"}}));
+    EXPECT_EQ(b.linhas("SELECT * FROM PR_MOVIMENTODIARIOCAIXA ORDER BY IDPESSOA, ANO, CODIGO"), primeira[0])
+        << "no cash entry in February: the cash rows are the same";
 }
 
 TEST(DbFamiliasTesouraria, FamilyFailingMidwayKeepsTheMonthAndStopsTheRun) {
@@ -483,20 +495,57 @@ TEST(DbFamiliasTesouraria, FamilyFailingMidwayKeepsTheMonthAndStopsTheRun) {
 TEST(DbFamiliasTesouraria, PaymentsCopyTheDailyNumbersOfTheSameRun) {
     Base b("pagamentos");
     // Without the bank family in the run, payments wait for it.
-    b.rodar("03", {"CkPagamentos"});
+    b.rodar("03", {15});
     EXPECT_EQ(b.mensagens(),
               (Textos{"Execute a atualização de sequência de Movimento Diário de Conta Bancária para o mês.",
                       kMsgErroAtualizacao}));
-    b.rodar("03", {"CkDiario_Caixa", "CkDiario_Banco", "CkPagamentos"});
+    b.rodar("03", {10, 11, 15});
     EXPECT_EQ(b.mensagens(), Textos{kMsgSucesso});
-    // Instalment 1/1 on 10/03 by apportionment row: the discounts 300 and 302 with the bank
-    // rows of their own cheques (11 and 12), the consignment 301 into deposits, then the
-    // payment itself (10); the cash payment of 14/03 with the cash row 3.
+    // Instalment 1/1 on 10/03: the payment itself with its bank row (10), then the discounts
+    // retained as revenue (300 and 302, by apportionment row) with the bank rows of their own
+    // cheques (11 and 12), then the consignment 301 retained into deposits; the cash payment of
+    // 14/03 with the cash row 3. The payment comes first although its apportionment row is the
+    // last of the instalment's.
     EXPECT_EQ(b.textos("SELECT CODIGO, IDRATEIO, TIPOOPER, SEQ_CAIXABANCO, VALOR, FICHADESCO FROM PR_PAGAMENTOS "
                        "WHERE IDPESSOA = '7777777' ORDER BY CODIGO"),
-              (std::vector<Textos>{{"1", "1", "2", "11", "10.00", "300"},
-                                   {"2", "2", "2", "12", "3.00", "302"},
-                                   {"3", "3", "3", "0", "5.00", "301"},
-                                   {"4", "5", "2", "10", "90.00", "0"},
+              (std::vector<Textos>{{"1", "5", "2", "10", "90.00", "0"},
+                                   {"2", "1", "2", "11", "10.00", "300"},
+                                   {"3", "2", "2", "12", "3.00", "302"},
+                                   {"4", "3", "3", "0", "5.00", "301"},
                                    {"5", "6", "1", "3", "25.00", "0"}}));
+}
+
+// The product pays each retained discount of an instalment on a discount cheque of its own, and
+// the cheque's apportionment row names the discount's revenue record. Read literally, the
+// selection of the discount cheques takes every discount of the cheque's instalment that is not
+// on a 2188 record: instalment 1/1 (discounts 300: 10.00, 302: 3.00 and the consignment 301:
+// 5.00, each on its own cheque 12, 13 and 14) would then put 13.00 on each of its three discount
+// cheques, 39.00 where 13.00 left the bank, and give the consignment's cheque a row too. A
+// discount cheque carries the discounts its apportionment names (all of them when it names none).
+TEST(DbFamiliasTesouraria, EachDiscountChequeCarriesOnlyTheDiscountsItsApportionmentNames) {
+    Base b("descontos");
+    b.rodar("03", {11});
+    EXPECT_EQ(b.mensagens(), Textos{kMsgSucesso});
+    EXPECT_EQ(b.textos("SELECT ORDCAIREG, DEBIT, CREDI FROM PR_MOVIMENTODIARIOBANCO WHERE DESCONTO = 'S' AND CONSIGNA "
+                       "= 'N' AND DTLAN = '2025-03-10' ORDER BY ORDCAIREG"),
+              (std::vector<Textos>{{"14", "10.00", "0.00"}, {"15", "3.00", "0.00"}}));
+    // What the literal selection gives on the same cheques: the double count.
+    const auto literal = b.textos(
+        "SELECT A.REG, SUM(X.VALOR) FROM ORDCAI A INNER JOIN CHEQORD Q ON Q.CHEQORD = A.CHEQORD INNER JOIN SUBORD S "
+        "ON S.ORDPG = Q.ORDPG INNER JOIN DESCSUB X ON X.PKEMP = S.PKEMP AND X.NUMSUB = S.NUMSUB AND X.COMP = 'S' "
+        "INNER JOIN RECDIS N ON N.FICHA = X.FICHA AND COALESCE(N.BALCO_TCE, '') NOT LIKE '2188%' WHERE A.CHEQN LIKE "
+        "'%DESCON%' AND A.DTLAN < '2025-03-11' AND A.DTLAN >= '2025-03-10' GROUP BY A.REG ORDER BY A.REG");
+    EXPECT_EQ(literal, (std::vector<Textos>{{"14", "13.00"}, {"15", "13.00"}, {"16", "13.00"}}));
+    EXPECT_EQ(b.valor("SELECT SUM(VALOR) FROM DESCSUB WHERE PKEMP = 1 AND NUMSUB = 1 AND FICHA <> 301")
+                  .asDecimal()
+                  .toString(),
+              "13.00");
+
+    // A discount cheque whose apportionment names no record carries every discount of its
+    // instalment that is not a deposit.
+    b.exec("UPDATE RATEIO_PAGAMENTO SET FICHAREC = NULL WHERE CHEQORDR = 13");
+    b.rodar("03", {11});
+    EXPECT_EQ(b.textos("SELECT ORDCAIREG, DEBIT FROM PR_MOVIMENTODIARIOBANCO WHERE DESCONTO = 'S' AND CONSIGNA = 'N' "
+                       "AND DTLAN = '2025-03-10' ORDER BY ORDCAIREG"),
+              (std::vector<Textos>{{"14", "10.00"}, {"15", "13.00"}}));
 }

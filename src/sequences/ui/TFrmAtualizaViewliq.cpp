@@ -2,6 +2,7 @@
 
 #include "sequences/ui/TFrmMovimentosPPA.h"
 #include "shell/BaseDados.h"
+#include "shell/Entidades.h"
 #include "shell/ui/TFrmAguarde.h"
 #include "shell/ui/TFrmPrincipalVORAL.h"
 
@@ -22,54 +23,40 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace voral::sequences::ui {
 
 namespace {
 
-struct Grupo {
-    const char* titulo;
-    std::vector<std::pair<const char*, const char*>> caixas;
-};
-
-const std::vector<Grupo>& grupos() {
-    static const std::vector<Grupo> g = {
-        {" MÓDULO CONTÁBIL ",
-         {{"CkLiquidacao", "Liquidação"},
-          {"CkEmpenhosAN", "Empenhos (Estorno)"},
-          {"CkPagamentos", "Pagamentos"},
-          {"CkLiquidacaoAN", "Liquidação (Estorno)"},
-          {"CkPagamentosAN", "Pagamentos (Estorno)"},
-          {"CkDiario", "Diário Contabilidade"},
-          {"CkMovReal", "Movimento Realizável"},
-          {"CkDepRestitu", "Depósitos e Valores Restituíveis do Passivo"},
-          {"CkTransfRepasse", "Transferência Financeira"},
-          {"CkAditConv", "Aditivo de Convênio"},
-          {"CkBaixaDivida", "Baixa de Dívida Fundada"},
-          {"CkBaixaDividaEst", "Baixa de Dívida Fundada (Estorno)"},
-          {"CkViewliqQuant", "Liquidação Quantitativa de Empenho"},
-          {"CkViewliqQuantEst", "Liquidação Quantitativa de Empenho (Estorno)"},
-          {"CkDepRestituEst", "Depósitos e Valores Restituíveis do Passivo (Estorno)"},
-          {"CkDocFiscalEst", "Documento Fiscal de Liquidação (Estorno)"},
-          {"CkIngAtuDivida", "Ingresso e Atualização da Dívida"},
-          {"CkEstIngAtuDivida", "Estorno de Ingresso e de Atualização da Dívida"}}},
-        {" MÓDULO PLANEJAMENTO/ORÇAMENTO ",
-         {{"CkIndicador", "Movimento Indicador"},
-          {"CkAcao", "Movimento Ação"},
-          {"CkAcao_NCorr", "Ação Não Correlacionada"},
-          {"CkMovimentoProgr", "Movimento Programa"}}},
-        {" MÓDULO TESOURARIA ",
-         {{"CkDiario_Caixa", "Movimento Diário Caixa"},
-          {"CkDiario_Banco", "Movimento Diário Conta Bancária"},
-          {"CkDiario_BancoEst", "Movimento Diário Conta Bancária (Estorno)"},
-          {"CkDiario_CaixaEst", "Movimento Diário Caixa (Estorno)"},
-          {"CkConciliacao", "Conciliação"}}},
-        {" MÓDULO OBRAS ", {{"CkIntervencao", "Intervenção"}}},
-        {" MÓDULO CADASTROS", {{"CkAutoriz", "Autorizador Despesa"}}},
-        {" MÓDULO CONTROLE INTERNO ", {{"CkConsComb", "Consumo de Combustível"}}},
-        {" MÓDULO TRIBUTÁRIO",
-         {{"CkDiarioArrec", "Diário de Arrecadação"}, {"CkDiarioArrecEst", "Diário de Arrecadação (Estorno)"}}},
+// The group boxes, in the window's order.
+const std::vector<std::pair<ModuloFamilia, const char*>>& grupos() {
+    static const std::vector<std::pair<ModuloFamilia, const char*>> g = {
+        {ModuloFamilia::Contabil, " MÓDULO CONTÁBIL "},
+        {ModuloFamilia::Planejamento, " MÓDULO PLANEJAMENTO/ORÇAMENTO "},
+        {ModuloFamilia::Tesouraria, " MÓDULO TESOURARIA "},
+        {ModuloFamilia::Obras, " MÓDULO OBRAS "},
+        {ModuloFamilia::Cadastros, " MÓDULO CADASTROS"},
+        {ModuloFamilia::ControleInterno, " MÓDULO CONTROLE INTERNO "},
+        {ModuloFamilia::Tributario, " MÓDULO TRIBUTÁRIO"},
     };
     return g;
+}
+
+// The name of each family's box, in the order the boxes appear inside their group. A family of
+// the registry missing here still gets its box, after these, named by its number.
+const std::vector<std::pair<int, const char*>>& nomesDasCaixas() {
+    static const std::vector<std::pair<int, const char*>> n = {
+        {4, "CkLiquidacao"},       {3, "CkEmpenhosAN"},       {15, "CkPagamentos"},     {5, "CkLiquidacaoAN"},
+        {16, "CkPagamentosAN"},    {9, "CkDiario"},           {17, "CkMovReal"},        {18, "CkDepRestitu"},
+        {20, "CkTransfRepasse"},   {21, "CkAditConv"},        {26, "CkBaixaDivida"},    {27, "CkBaixaDividaEst"},
+        {1, "CkViewliqQuant"},     {2, "CkViewliqQuantEst"},  {19, "CkDepRestituEst"},  {6, "CkDocFiscalEst"},
+        {24, "CkIngAtuDivida"},    {25, "CkEstIngAtuDivida"}, {8, "CkIndicador"},       {7, "CkAcao"},
+        {14, "CkAcao_NCorr"},      {28, "CkMovimentoProgr"},  {10, "CkDiario_Caixa"},   {11, "CkDiario_Banco"},
+        {12, "CkDiario_BancoEst"}, {13, "CkDiario_CaixaEst"}, {32, "CkConciliacao"},    {22, "CkIntervencao"},
+        {23, "CkAutoriz"},         {29, "CkConsComb"},        {30, "CkDiarioArrec"},    {31, "CkDiarioArrecEst"},
+    };
+    return n;
 }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -132,22 +119,32 @@ TFrmAtualizaViewliq::TFrmAtualizaViewliq(shell::TDM& dm, shell::MessagePort& men
     CkTodos->setObjectName("CkTodos");
     lay->addWidget(CkTodos);
 
-    std::map<std::string, bool> disponivel;
-    for (const auto& f : CatalogoFamilias())
-        disponivel[f.checkBox] = f.disponivel;
+    // One box per family of the registry, in its module's group.
     auto* grade = new QGridLayout;
     int col = 0, lin = 0;
-    for (const auto& g : grupos()) {
-        auto* box = new QGroupBox(QString::fromUtf8(g.titulo));
+    for (const auto& [modulo, titulo] : grupos()) {
+        std::vector<std::pair<const Familia*, QString>> doGrupo;
+        for (const auto& [numero, nome] : nomesDasCaixas()) {
+            const Familia* f = FamiliaPorNumero(numero);
+            if (f && f->modulo == modulo) doGrupo.emplace_back(f, QString::fromUtf8(nome));
+        }
+        for (const auto& f : Familias())
+            if (f.modulo == modulo &&
+                std::none_of(nomesDasCaixas().begin(), nomesDasCaixas().end(),
+                             [&](const auto& n) { return n.first == f.numero; }))
+                doGrupo.emplace_back(&f, QStringLiteral("CkFamilia%1").arg(f.numero));
+        if (doGrupo.empty()) continue;
+        auto* box = new QGroupBox(QString::fromUtf8(titulo));
         auto* bl = new QVBoxLayout(box);
-        for (const auto& [nome, legenda] : g.caixas) {
-            auto* ck = new QCheckBox(QString::fromUtf8(legenda));
+        for (const auto& [f, nome] : doGrupo) {
+            auto* ck = new QCheckBox(QString::fromUtf8(f->legenda));
             ck->setObjectName(nome);
-            if (!disponivel[nome]) {
+            if (!f->disponivel()) {
                 ck->setEnabled(false);
                 ck->setToolTip(QString::fromUtf8(kMsgNaoDisponivel));
             }
             caixas_.insert(nome, ck);
+            numeros_.insert(ck, f->numero);
             bl->addWidget(ck);
         }
         grade->addWidget(box, lin, col);
@@ -188,11 +185,6 @@ TFrmAtualizaViewliq::TFrmAtualizaViewliq(shell::TDM& dm, shell::MessagePort& men
     e.Tela.lbTravaDiario = [this](const std::string& t) { LblTravaDiario->setText(q(t)); };
     e.Tela.memoLimpar = [this] { Memo->clear(); };
     e.Tela.memoAdd = [this](const std::string& t) { Memo->appendPlainText(q(t)); };
-    e.Tela.checked = [this](const std::string& nome) {
-        QCheckBox* ck = caixas_.value(q(nome), nullptr);
-        return ck && ck->isEnabled() && ck->isChecked();
-    };
-    e.VerificaOpcoes = [this] { return VerificaOpcoes(); };
     e.Aguarde = shell::ui::criarAguarde(this);
 
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
@@ -250,26 +242,14 @@ void TFrmAtualizaViewliq::showEvent(QShowEvent* e) {
 void TFrmAtualizaViewliq::FormShow() {
     PageGeral->tabBar()->hide();
     cbent->clear();
-    bool completo = true;
-    {
-        db::Transaction tr = dm_.Conexao().begin();
-        db::Cursor c = tr.query("SELECT CODAUDESP, NOME, TIPO, EMPRESA FROM TABEMPRESA");
-        while (c.next()) {
-            if (c.get("CODAUDESP").asString().find_first_not_of(' ') == std::string::npos) {
-                msg_.showMessage("A entidade " + c.get("NOME").asString() +
-                                     " não possui código do TCE informado em seu cadastro. \r Verifique em "
-                                     "Parâmetros, Config. da Entidade!",
-                                 shell::DialogType::Warning, "");
-                completo = false;
-                break;
-            }
-            cbent->addItem(QString::asprintf("%03lld", static_cast<long long>(c.get("EMPRESA").asInt())) + " - " +
-                           q(c.get("NOME").asString()));
+    // The entities in order, up to the first one without the court's code.
+    for (const auto& ent : shell::Entidades(dm_.Conexao()).todas()) {
+        if (ent.idPessoa.empty()) {
+            msg_.showMessage(shell::mensagemSemCodigoTce(ent), shell::DialogType::Warning, "");
+            return;
         }
-        c.close();
-        tr.commit();
+        cbent->addItem(q(ent.rotulo()));
     }
-    if (!completo) return;
     if (cbent->count() > 0) {
         cbent->setCurrentIndex(0);
         engine_->_PREENCHE_TRAVA(cbent->currentText().left(3).toStdString());
@@ -305,15 +285,19 @@ void TFrmAtualizaViewliq::MARCAR_CHECK(const QString& tipo) {
     CkTodos->setChecked(marcar);
 }
 
-bool TFrmAtualizaViewliq::VerificaOpcoes() const {
-    for (auto* ck : caixas_)
-        if (ck->isEnabled() && ck->isChecked()) return true;
-    return false;
+bool TFrmAtualizaViewliq::VerificaOpcoes() const { return !FamiliasMarcadas().empty(); }
+
+std::set<int> TFrmAtualizaViewliq::FamiliasMarcadas() const {
+    std::set<int> r;
+    for (auto it = numeros_.begin(); it != numeros_.end(); ++it)
+        if (it.key()->isEnabled() && it.key()->isChecked()) r.insert(it.value());
+    return r;
 }
 
 void TFrmAtualizaViewliq::BtnOkClick() {
     engine_->_Confirmar(CbMes->currentText().toStdString(), cbent->currentText().toStdString(),
-                        CkEncerramento->isChecked(), CkAbertura->isChecked(), CbMes->currentIndex());
+                        CkEncerramento->isChecked(), CkAbertura->isChecked(), CbMes->currentIndex(),
+                        FamiliasMarcadas());
 }
 
 void registrarAtualizaViewliq(shell::ui::TFrmPrincipalVORAL& janela, shell::TDM& dm, shell::MessagePort& msg) {

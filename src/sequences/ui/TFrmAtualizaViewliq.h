@@ -10,8 +10,8 @@
 #include <QDialog>
 #include <QMap>
 
-#include <map>
 #include <memory>
+#include <set>
 
 class QCheckBox;
 class QComboBox;
@@ -41,7 +41,10 @@ public:
     void MARCAR_CHECK(const QString& tipo);
     // "Mov. PPA": the planning movements' window, modal.
     void BtnMovPPAClick();
+    // Whether any family is checked.
     bool VerificaOpcoes() const;
+    // The registry numbers of the checked families (of those that are built).
+    std::set<int> FamiliasMarcadas() const;
     // Whether the SQL tab is reachable (a "tce_debug.config" beside the program).
     bool ModoDiagnostico() const { return diagnostico_; }
 
@@ -75,6 +78,7 @@ private:
     shell::MessagePort& msg_;
     std::unique_ptr<TDmAtualiza> engine_;
     QMap<QString, QCheckBox*> caixas_;
+    QMap<QCheckBox*, int> numeros_;
     bool mostrado_ = false;
     bool diagnostico_ = false;
 };

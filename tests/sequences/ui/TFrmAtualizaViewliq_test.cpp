@@ -1,3 +1,4 @@
+#include "sequences/Registro.h"
 #include "sequences/UDmAtualiza.h"
 #include "sequences/UTrava.h"
 #include "sequences/ui/TFrmAtualizaViewliq.h"
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 using namespace voral;
 using sequences::ui::TFrmAtualizaViewliq;
@@ -82,43 +85,48 @@ struct Base {
 // The family boxes as the window groups them.
 struct Grupo {
     const char* titulo;
-    std::vector<std::pair<const char*, const char*>> caixas;
+    struct Caixa {
+        const char* nome;
+        const char* legenda;
+        int familia; // its registry number
+    };
+    std::vector<Caixa> caixas;
 };
 const std::vector<Grupo> kGrupos = {
     {" MÓDULO CONTÁBIL ",
-     {{"CkLiquidacao", "Liquidação"},
-      {"CkEmpenhosAN", "Empenhos (Estorno)"},
-      {"CkPagamentos", "Pagamentos"},
-      {"CkLiquidacaoAN", "Liquidação (Estorno)"},
-      {"CkPagamentosAN", "Pagamentos (Estorno)"},
-      {"CkDiario", "Diário Contabilidade"},
-      {"CkMovReal", "Movimento Realizável"},
-      {"CkDepRestitu", "Depósitos e Valores Restituíveis do Passivo"},
-      {"CkTransfRepasse", "Transferência Financeira"},
-      {"CkAditConv", "Aditivo de Convênio"},
-      {"CkBaixaDivida", "Baixa de Dívida Fundada"},
-      {"CkBaixaDividaEst", "Baixa de Dívida Fundada (Estorno)"},
-      {"CkViewliqQuant", "Liquidação Quantitativa de Empenho"},
-      {"CkViewliqQuantEst", "Liquidação Quantitativa de Empenho (Estorno)"},
-      {"CkDepRestituEst", "Depósitos e Valores Restituíveis do Passivo (Estorno)"},
-      {"CkDocFiscalEst", "Documento Fiscal de Liquidação (Estorno)"},
-      {"CkIngAtuDivida", "Ingresso e Atualização da Dívida"},
-      {"CkEstIngAtuDivida", "Estorno de Ingresso e de Atualização da Dívida"}}},
+     {{"CkLiquidacao", "Liquidação", 4},
+      {"CkEmpenhosAN", "Empenhos (Estorno)", 3},
+      {"CkPagamentos", "Pagamentos", 15},
+      {"CkLiquidacaoAN", "Liquidação (Estorno)", 5},
+      {"CkPagamentosAN", "Pagamentos (Estorno)", 16},
+      {"CkDiario", "Diário Contabilidade", 9},
+      {"CkMovReal", "Movimento Realizável", 17},
+      {"CkDepRestitu", "Depósitos e Valores Restituíveis do Passivo", 18},
+      {"CkTransfRepasse", "Transferência Financeira", 20},
+      {"CkAditConv", "Aditivo de Convênio", 21},
+      {"CkBaixaDivida", "Baixa de Dívida Fundada", 26},
+      {"CkBaixaDividaEst", "Baixa de Dívida Fundada (Estorno)", 27},
+      {"CkViewliqQuant", "Liquidação Quantitativa de Empenho", 1},
+      {"CkViewliqQuantEst", "Liquidação Quantitativa de Empenho (Estorno)", 2},
+      {"CkDepRestituEst", "Depósitos e Valores Restituíveis do Passivo (Estorno)", 19},
+      {"CkDocFiscalEst", "Documento Fiscal de Liquidação (Estorno)", 6},
+      {"CkIngAtuDivida", "Ingresso e Atualização da Dívida", 24},
+      {"CkEstIngAtuDivida", "Estorno de Ingresso e de Atualização da Dívida", 25}}},
     {" MÓDULO PLANEJAMENTO/ORÇAMENTO ",
-     {{"CkIndicador", "Movimento Indicador"},
-      {"CkAcao", "Movimento Ação"},
-      {"CkAcao_NCorr", "Ação Não Correlacionada"},
-      {"CkMovimentoProgr", "Movimento Programa"}}},
+     {{"CkIndicador", "Movimento Indicador", 8},
+      {"CkAcao", "Movimento Ação", 7},
+      {"CkAcao_NCorr", "Ação Não Correlacionada", 14},
+      {"CkMovimentoProgr", "Movimento Programa", 28}}},
     {" MÓDULO TESOURARIA ",
-     {{"CkDiario_Caixa", "Movimento Diário Caixa"},
-      {"CkDiario_Banco", "Movimento Diário Conta Bancária"},
-      {"CkDiario_BancoEst", "Movimento Diário Conta Bancária (Estorno)"},
-      {"CkDiario_CaixaEst", "Movimento Diário Caixa (Estorno)"},
-      {"CkConciliacao", "Conciliação"}}},
-    {" MÓDULO OBRAS ", {{"CkIntervencao", "Intervenção"}}},
-    {" MÓDULO CADASTROS", {{"CkAutoriz", "Autorizador Despesa"}}},
-    {" MÓDULO CONTROLE INTERNO ", {{"CkConsComb", "Consumo de Combustível"}}},
-    {" MÓDULO TRIBUTÁRIO", {{"CkDiarioArrec", "Diário de Arrecadação"}, {"CkDiarioArrecEst", "Diário de Arrecadação (Estorno)"}}},
+     {{"CkDiario_Caixa", "Movimento Diário Caixa", 10},
+      {"CkDiario_Banco", "Movimento Diário Conta Bancária", 11},
+      {"CkDiario_BancoEst", "Movimento Diário Conta Bancária (Estorno)", 12},
+      {"CkDiario_CaixaEst", "Movimento Diário Caixa (Estorno)", 13},
+      {"CkConciliacao", "Conciliação", 32}}},
+    {" MÓDULO OBRAS ", {{"CkIntervencao", "Intervenção", 22}}},
+    {" MÓDULO CADASTROS", {{"CkAutoriz", "Autorizador Despesa", 23}}},
+    {" MÓDULO CONTROLE INTERNO ", {{"CkConsComb", "Consumo de Combustível", 29}}},
+    {" MÓDULO TRIBUTÁRIO", {{"CkDiarioArrec", "Diário de Arrecadação", 30}, {"CkDiarioArrecEst", "Diário de Arrecadação (Estorno)", 31}}},
 };
 
 bool aguardeVisivel() {
@@ -151,7 +159,7 @@ TEST(TFrmAtualizaViewliq, FamilyBoxesAreTheCatalogueGroupedByModule) {
     EXPECT_EQ(w.windowTitle(), "ATUALIZAR SEQUÊNCIAS POR ORDEM CRONOLÓGICA (SIM-AM)");
 
     // Groups and captions in the window's order.
-    std::vector<std::string> nomes;
+    std::map<std::string, int> familiaDaCaixa;
     for (const auto& g : kGrupos) {
         QGroupBox* caixa = nullptr;
         for (auto* gb : w.findChildren<QGroupBox*>())
@@ -160,49 +168,46 @@ TEST(TFrmAtualizaViewliq, FamilyBoxesAreTheCatalogueGroupedByModule) {
         const auto filhos = caixa->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly);
         ASSERT_EQ(filhos.size(), static_cast<qsizetype>(g.caixas.size())) << g.titulo;
         for (std::size_t i = 0; i < g.caixas.size(); ++i) {
-            EXPECT_EQ(filhos[static_cast<qsizetype>(i)]->objectName(), g.caixas[i].first) << g.titulo;
-            EXPECT_EQ(filhos[static_cast<qsizetype>(i)]->text(), QString::fromUtf8(g.caixas[i].second));
-            nomes.push_back(g.caixas[i].first);
+            EXPECT_EQ(filhos[static_cast<qsizetype>(i)]->objectName(), g.caixas[i].nome) << g.titulo;
+            EXPECT_EQ(filhos[static_cast<qsizetype>(i)]->text(), QString::fromUtf8(g.caixas[i].legenda));
+            familiaDaCaixa[g.caixas[i].nome] = g.caixas[i].familia;
         }
     }
-    // Exactly the 32 families of the catalogue, each box enabled only when its family is built.
-    const auto& catalogo = sequences::CatalogoFamilias();
-    ASSERT_EQ(catalogo.size(), 32u);
-    ASSERT_EQ(nomes.size(), 32u);
-    std::vector<std::string> doCatalogo;
-    for (const auto& f : catalogo)
-        doCatalogo.push_back(f.checkBox);
-    std::sort(nomes.begin(), nomes.end());
-    std::sort(doCatalogo.begin(), doCatalogo.end());
-    EXPECT_EQ(nomes, doCatalogo);
+    // Exactly the 32 families of the registry, each box enabled only when its family is built.
+    const auto& registro = sequences::Familias();
+    ASSERT_EQ(registro.size(), 32u);
+    ASSERT_EQ(familiaDaCaixa.size(), 32u);
     int disponiveis = 0;
-    for (const auto& f : catalogo) {
-        QCheckBox* ck = w.caixa(f.checkBox);
-        ASSERT_NE(ck, nullptr) << f.checkBox;
-        EXPECT_EQ(ck->isEnabled(), f.disponivel) << f.checkBox;
-        EXPECT_EQ(ck->toolTip(), f.disponivel ? QString() : QString::fromUtf8(sequences::kMsgNaoDisponivel))
-            << f.checkBox;
-        disponiveis += f.disponivel ? 1 : 0;
+    for (const auto& [nome, numero] : familiaDaCaixa) {
+        const sequences::Familia* f = sequences::FamiliaPorNumero(numero);
+        ASSERT_NE(f, nullptr) << nome;
+        QCheckBox* ck = w.caixa(QString::fromStdString(nome));
+        ASSERT_NE(ck, nullptr) << nome;
+        EXPECT_EQ(ck->isEnabled(), f->disponivel()) << nome;
+        EXPECT_EQ(ck->toolTip(), f->disponivel() ? QString() : QString::fromUtf8(sequences::kMsgNaoDisponivel)) << nome;
+        disponiveis += f->disponivel() ? 1 : 0;
     }
     ASSERT_GT(disponiveis, 0);
+    for (const char* construida : {"CkLiquidacao", "CkDiario", "CkDiario_Banco", "CkPagamentos", "CkAutoriz"})
+        EXPECT_TRUE(w.caixa(construida)->isEnabled()) << construida;
 
-    // The engine reads each family's box through the screen record, in catalogue order.
-    const auto& tela = w.DMAtualiza().Tela;
-    for (const auto& alvo : catalogo) {
-        if (!alvo.disponivel) continue;
+    // The run gets each checked box as its family's number.
+    for (const auto& [nome, numero] : familiaDaCaixa) {
+        if (!w.caixa(QString::fromStdString(nome))->isEnabled()) continue;
         w.MARCAR_CHECK("");
-        w.caixa(alvo.checkBox)->click();
-        for (const auto& f : catalogo)
-            EXPECT_EQ(tela.checked(f.checkBox), f.checkBox == std::string(alvo.checkBox))
-                << alvo.checkBox << " / " << f.checkBox;
+        w.caixa(QString::fromStdString(nome))->click();
+        EXPECT_EQ(w.FamiliasMarcadas(), std::set<int>{numero}) << nome;
         EXPECT_TRUE(w.VerificaOpcoes());
     }
     // "Todos" checks and unchecks every box it may.
     w.CkTodos->click();
-    for (const auto& f : catalogo)
-        EXPECT_EQ(tela.checked(f.checkBox), f.disponivel) << f.checkBox;
+    std::set<int> construidas;
+    for (const auto& f : registro)
+        if (f.disponivel()) construidas.insert(f.numero);
+    EXPECT_EQ(w.FamiliasMarcadas(), construidas);
     w.CkTodos->click();
     EXPECT_FALSE(w.VerificaOpcoes());
+    EXPECT_TRUE(w.FamiliasMarcadas().empty());
 }
 
 TEST(TFrmAtualizaViewliq, ARunNumbersTheMonthsLiquidationsAndReportsSuccessOnlyWhenItSucceeds) {
