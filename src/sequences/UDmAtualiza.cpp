@@ -1,10 +1,12 @@
 #include "sequences/UDmAtualiza.h"
 
 #include "db/Errors.h"
+#include "platform/Estacao.h"
 #include "sequences/Comum.h"
 #include "sequences/UTrava.h"
 #include "shell/Entidades.h"
 #include "shell/Texto.h"
+#include "shell/TravaExecucao.h"
 
 #include <algorithm>
 #include <cctype>
@@ -421,6 +423,14 @@ void TDmAtualiza::_Confirmar(const std::string& mes, const std::string& entidade
     });
     if (!algum) {
         msg_.showMessage(kMsgSelecioneOpcao, shell::DialogType::Warning, "");
+        return;
+    }
+    // One numbering or generation of the entity at a time, on any workstation.
+    std::optional<shell::TravaExecucao> trava;
+    try {
+        trava.emplace(con_, ent->empresa, platform::nomeEstacao());
+    } catch (const shell::OutraEstacaoExecutando& e) {
+        msg_.showMessage(e.what(), shell::DialogType::Warning, "");
         return;
     }
     try {

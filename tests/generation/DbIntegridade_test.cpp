@@ -5,6 +5,7 @@
 #include "generation/LivroRemessas.h"
 #include "generation/RemessaMensal.h"
 #include "generation/Zip.h"
+#include "sequences/UDmAtualiza.h"
 #include "sequences/UTrava.h"
 #include "shell/Sha256.h"
 #include "shell/TravaExecucao.h"
@@ -217,4 +218,23 @@ TEST_F(DbIntegridade, TheLedgerRecordsEveryPublishedRemittance) {
     const ResultadoRemessa comErros = gerar("04", {"LeiAto"});
     EXPECT_EQ(comErros.situacao, SituacaoRemessa::ComErros);
     EXPECT_EQ(livro.listar(1).size(), 1u);
+}
+
+// A numbering of the entity waits for nobody: while a generation runs, it is refused at once
+// with the same message, and numbers nothing.
+TEST_F(DbIntegridade, ANumberingIsRefusedWhileTheEntityIsBeingGenerated) {
+    shell::RecordingMessagePort port2;
+    shell::TDM dm2(port2, cfg_);
+    dm2.DataModuleCreate();
+    bool recusada = false;
+    remessa_->PontoDeParada = [&](const std::string& etapa) {
+        if (etapa != "antes-da-gravacao") return;
+        sequences::TDmAtualiza numeracao(dm2.Conexao(), port2, "2025");
+        numeracao._Confirmar("03 - ", "001 - ", false, false, 2, {9});
+        recusada = !numeracao.UltimaExecucaoOk() && port2.shown.size() == 1 &&
+                   port2.shown[0].text == shell::kMsgOutraEstacaoExecutando;
+    };
+    const ResultadoRemessa r = remessa_->Executar(opcoes("03"), leis());
+    EXPECT_EQ(r.situacao, SituacaoRemessa::Sucesso) << r.mensagem;
+    EXPECT_TRUE(recusada);
 }
