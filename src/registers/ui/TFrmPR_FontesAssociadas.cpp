@@ -1,6 +1,7 @@
 #include "registers/ui/TFrmPR_FontesAssociadas.h"
 
 #include "registers/ui/PainelDadosDetalhados.h"
+#include "shell/ui/Desmontagem.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -143,6 +144,11 @@ TFrmPR_FontesAssociadas::TFrmPR_FontesAssociadas(db::Connection& conexao, shell:
     connect(BtnConfirmar, &QPushButton::clicked, this, [this] { BtnConfirmarClick(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { reject(); });
     connect(BtnAtualizar, &QPushButton::clicked, this, [this] { BtnAtualizarClick(); });
+}
+
+TFrmPR_FontesAssociadas::~TFrmPR_FontesAssociadas() {
+    // The grid shows the combinations' dataset: it goes first.
+    shell::ui::desmontarFilhos(*this);
 }
 
 void TFrmPR_FontesAssociadas::showEvent(QShowEvent* e) {

@@ -26,6 +26,7 @@ class TFrmPR_FontesAssociadas : public QDialog {
 public:
     TFrmPR_FontesAssociadas(db::Connection& conexao, shell::MessagePort& mensagens,
                             TDmFontePadraoAtualizar* atualizador = nullptr, QWidget* parent = nullptr);
+    ~TFrmPR_FontesAssociadas() override;
 
     // The combination of the current row when the window was confirmed.
     std::optional<int> CodigoEscolhido() const { return escolhido_; }

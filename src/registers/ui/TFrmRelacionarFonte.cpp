@@ -4,6 +4,7 @@
 #include "registers/ui/ImpressaoAjuda.h"
 #include "registers/ui/PainelDadosDetalhados.h"
 #include "registers/ui/TFrmPR_FontesAssociadas.h"
+#include "shell/ui/Desmontagem.h"
 #include "shell/ui/TFrmAguarde.h"
 #include "shell/ui/TFrmFundo.h"
 
@@ -170,6 +171,11 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(db::Connection& conexao, shell::Message
     connect(BtnSalvar, &QPushButton::clicked, this, [this] { BtnSalvarClick(); });
     connect(BtnVoltar, &QPushButton::clicked, this, [this] { BtnVoltarClick(); });
     connect(BtnAjuda, &QPushButton::clicked, this, [this] { BtnAjudaClick(); });
+}
+
+TFrmRelacionarFonte::~TFrmRelacionarFonte() {
+    // The grid shows the relation's dataset: it goes first.
+    shell::ui::desmontarFilhos(*this);
 }
 
 void TFrmRelacionarFonte::showEvent(QShowEvent* e) {

@@ -34,6 +34,7 @@ public:
     TFrmRelacionarFonte(db::Connection& conexao, shell::MessagePort& mensagens,
                         TDmFontePadraoAtualizar* atualizador = nullptr, shell::ConsultaParametros* consulta = nullptr,
                         QWidget* parent = nullptr);
+    ~TFrmRelacionarFonte() override;
 
     // How the combination list is shown; returns its result (1 = confirmed). By default in
     // front of the translucent backdrop.
