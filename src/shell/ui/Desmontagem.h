@@ -12,7 +12,7 @@
 namespace voral::shell::ui {
 
 // Cuts every connection from the window's descendants to the window itself, then frees its
-// children (widgets, models, layouts) in order.
+// child widgets and then its other children (models, helpers); its layout is left to QWidget.
 void desmontarFilhos(QWidget& janela);
 
 } // namespace voral::shell::ui

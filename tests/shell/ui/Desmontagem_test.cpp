@@ -60,10 +60,10 @@ TEST(Desmontagem, TheGridGoesBeforeTheDatasetItShowsAndCallsNoHandlerOnItsWay) {
     voral::shell::ui::desmontarFilhos(*janela);
     EXPECT_TRUE(grade.isNull());
     EXPECT_TRUE(modelo.isNull());
-    EXPECT_TRUE(janela->children().isEmpty());
+    ASSERT_EQ(janela->children().size(), 1);
+    EXPECT_EQ(janela->children().front(), janela->layout()) << "only the layout, now empty, is left to QWidget";
+    EXPECT_EQ(janela->layout()->count(), 0);
     EXPECT_EQ(chamadas, 1) << "the handler is not reached while the children go";
-    // The window itself still works as an empty window, and its destructor finds nothing left.
-    EXPECT_EQ(janela->layout(), nullptr);
     janela.reset();
     EXPECT_EQ(chamadas, 1);
 }
