@@ -293,3 +293,23 @@ TEST(DbInconsistencia, CommitmentDetailCheckReportsTheLinesOfTheFile) {
     }
     EXPECT_GT(extras, 0) << "the demo's March has extra-budgetary commitments";
 }
+
+// The demo's March books its payment reversals and holds extra-budgetary commitments: none of
+// that is a Contábil finding. February's plan moved nothing, so nothing is missing a sequence;
+// March's alteration law (in effect from March 15) moved it, and no update has stamped it.
+TEST(DbInconsistencia, TheDemosMarchIsCleanInContabilAndOnlyMovedPlanMonthsMissSequences) {
+    Demo d("verificar-marco");
+    EXPECT_TRUE(verificar(d, "03", {"CON"}).empty());
+
+    const std::string falta = "Atualização de código sequencial para o arquivo não foi realizado.";
+    const auto sequencias = [&](const std::vector<Achado>& as) {
+        std::vector<std::string> r;
+        for (const auto& a : as)
+            if (a.descricao == falta) r.push_back(a.arquivo);
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    EXPECT_TRUE(sequencias(verificar(d, "02", {"PLA"})).empty());
+    EXPECT_EQ(sequencias(verificar(d, "03", {"PLA"})),
+              (std::vector<std::string>{"MovimentoAcao", "MovimentoIndicador", "MovimentoPrograma"}));
+}
