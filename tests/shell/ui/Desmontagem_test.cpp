@@ -4,6 +4,7 @@
 #include "shell/ui/Desmontagem.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QTableView>
@@ -19,9 +20,9 @@ using voral::shell::ui::DatasetModel;
 
 namespace {
 
-// A window with a grid over a dataset of its own and a handler of the grid's current row that
+// A dialog with a grid over a dataset of its own and a handler of the grid's current row that
 // reads the dataset, as the register and sequence windows have.
-class JanelaComGrade : public QWidget {
+class JanelaComGrade : public QDialog {
 public:
     explicit JanelaComGrade(int& chamadas) : chamadas_(chamadas) {
         dados_ = std::make_unique<Dataset>(std::vector<voral::db::FieldDef>{{"NOME", FieldType::String, 20}});
@@ -68,16 +69,20 @@ TEST(Desmontagem, TheGridGoesBeforeTheDatasetItShowsAndCallsNoHandlerOnItsWay) {
     EXPECT_EQ(chamadas, 1);
 }
 
-// The whole sequence of a real window: shown, a row chosen, closed and freed. Run under the
-// sanitizers, a grid that outlived its dataset would be reported here.
-TEST(Desmontagem, AWindowShowingItsOwnDatasetIsFreedCleanly) {
+// A dialog freed while shown: QDialog's destructor hides it, and its grid, with a layout still
+// pending, asks the model for rows on the way out. Under the sanitizers, a grid that outlived its dataset
+// is reported here.
+TEST(Desmontagem, AWindowFreedWhileShowingItsOwnDatasetTouchesNoFreedData) {
     int chamadas = 0;
     {
         JanelaComGrade janela(chamadas);
         janela.show();
         janela.grade->setCurrentIndex(janela.modelo->index(2, 0));
         QApplication::processEvents();
-        janela.close();
+        ASSERT_TRUE(janela.grade->isVisible());
+        // The data read again just before the window goes (a save, then the exit button): the
+        // grid's layout is still pending when it is hidden.
+        janela.modelo->recarregar();
     }
     EXPECT_EQ(chamadas, 1);
 }
