@@ -4,5 +4,5 @@
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export ASAN_OPTIONS="halt_on_error=1:exitcode=86:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:exitcode=86:print_stacktrace=1"
-export LSAN_OPTIONS="exitcode=86:suppressions=$raiz/scripts/lsan.supp"
+export LSAN_OPTIONS="exitcode=86:print_suppressions=0:suppressions=$raiz/scripts/lsan.supp"
 unset raiz
