@@ -92,8 +92,10 @@ std::string tempNameFor(const fs::path& target) {
 #else
     const unsigned long pid = static_cast<unsigned long>(getpid());
 #endif
-    return fromPath(target.parent_path() / toPath("." + fromPath(target.filename()) + ".tmp" + std::to_string(pid) +
-                                                   "_" + std::to_string(gTempCounter.fetch_add(1))));
+    std::string nome = ".";
+    nome += fromPath(target.filename());
+    nome += ".tmp" + std::to_string(pid) + "_" + std::to_string(gTempCounter.fetch_add(1));
+    return fromPath(target.parent_path() / toPath(nome));
 }
 
 } // namespace

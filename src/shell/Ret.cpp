@@ -101,7 +101,10 @@ std::string texto(const Value& valor) {
     if (valor.type() == Value::Type::Timestamp) {
         const auto ts = *valor.asTimestamp();
         std::string s = ts.date.br();
-        if (ts.time != db::Time{}) s += " " + ts.time.str();
+        if (ts.time != db::Time{}) {
+            s += ' ';
+            s += ts.time.str();
+        }
         return s;
     }
     return valor.asString();
