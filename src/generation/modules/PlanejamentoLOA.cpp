@@ -306,7 +306,7 @@ Gerador MetasAnuaisLDO() {
             if (!itens.count(cod))
                 c.erro(std::string("O item ") + cod + " das Metas Anuais da LDO de " + c.p.MEXER +
                            " não foi informado; os seus valores foram gravados em branco.",
-                       0, "MÓDULO PPA - DIGIT. ANEXOS DA LDO - ABA METAS FISCAIS (ITEM " + cod + ")");
+                       0, std::string("MÓDULO PPA - DIGIT. ANEXOS DA LDO - ABA METAS FISCAIS (ITEM ") + cod + ")");
         const db::Value lei = leiDiretrizes(c, 1);
         const char sufixos[] = {'A', 'B', 'C'};
         for (int k = 0; k < 3; ++k) {
