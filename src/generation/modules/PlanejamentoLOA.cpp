@@ -220,10 +220,15 @@ std::string formatar(ContextoArquivo& c, TipoCampo tipo, const db::Value& v, int
     return s;
 }
 
-// The rows of an annex of the exercise by their item code (trimmed).
+// The rows of an annex of the exercise by their item code. The annex screens keep the code
+// with or without leading zeros ("001" or "1"): both are item 1.
 std::map<std::string, int> porCodigo(db::Dataset& ds) {
     std::map<std::string, int> m;
-    for (ds.first(); !ds.eof(); ds.next()) m.emplace(aparar(ds.field("COD").asString()), ds.recNo());
+    for (ds.first(); !ds.eof(); ds.next()) {
+        std::string cod = aparar(ds.field("COD").asString());
+        if (const auto n = inteiro(cod)) cod = std::to_string(*n);
+        m.emplace(std::move(cod), ds.recNo());
+    }
     return m;
 }
 
