@@ -291,6 +291,123 @@ TEST_F(DbPlanejamentoLOA, TheRevisionOfTheRevenueForecastIsEmpty) {
     EXPECT_EQ(status("RevisaoPrevisaoInicialReceita"), STATUS_SEM_REGISTROS);
 }
 
+// The revenue plan: a code of the product's own goes out as its origin code (once, with the
+// origin), a code under a synthetic origin as itself; the eleven levels of the dotted code.
+// Both the written code and the codes written in its place are marked after a clean run, so
+// that the next month's remittance does not send them again.
+TEST_F(DbPlanejamentoLOA, RevenuePlanCodesGoOutOnce) {
+    sql("UPDATE RECTAB SET ENVIADO_TCE = 'S'");
+    sql("UPDATE TABCATEC_SUB SET ENVIADO_TCE = 'S'");
+    sql("INSERT INTO RECTAB (CODRE, CODRE_ORIGEM, NOMRE, TIPO, VALIDO, ENVIADO_TCE) VALUES ('1719.00.0.0.00.00.00.00', "
+        "'1719.00.0.0.00.00.00.00', 'Outras transferências', 'S', 'S', 'S')");
+    sql("INSERT INTO RECTAB (CODRE, CODRE_ORIGEM, NOMRE, TIPO, VALIDO, ENVIADO_TCE) VALUES ('1719.51.0.1.00.00.00.00', "
+        "'1719.51.0.1.00.00.00.00', 'Transferência de teste', 'A', 'S', 'N')");
+    sql("INSERT INTO RECTAB (CODRE, CODRE_ORIGEM, NOMRE, TIPO, VALIDO, ENVIADO_TCE) VALUES ('1719.51.0.1.01.00.00.00', "
+        "'1719.51.0.1.00.00.00.00', 'Detalhe do produto', 'A', 'S', 'N')");
+    sql("INSERT INTO RECTAB (CODRE, CODRE_ORIGEM, NOMRE, TIPO, VALIDO, ENVIADO_TCE) VALUES ('1719.52.0.1.00.00.00.00', "
+        "'1719.00.0.0.00.00.00.00', 'Transferência sob sintética', 'A', 'S', 'N')");
+    sql("INSERT INTO TABCATEC_SUB (CATECSUB, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, SUBDESDOBRO, NOME, TIPO_CAT, "
+        "VALIDO, ENVIADO_TCE) VALUES ('3.3.90.39.99.01', '3', '3', '90', '39', '99', '01', 'Serviço de teste', 'A', 'S', 'N')");
+    const ResultadoRemessa r = gerar("02", {"PlanoRecOrcamentaria", "PlanoDespOrcamentaria"}, Pacote::Mensal, kEntidade);
+    EXPECT_EQ(r.situacao, SituacaoRemessa::Sucesso) << r.mensagem;
+    EXPECT_EQ(test::ordenadas(arquivo("PlanoRecOrcamentaria")),
+              test::ordenadas(linhas({E + "|1|7|1|9|51|0|1|00|00|00|00|00|2025|Transferência de teste|A|",
+                                      E + "|1|7|1|9|52|0|1|00|00|00|00|00|2025|Transferência sob sintética|A|"})));
+    EXPECT_EQ(arquivo("PlanoDespOrcamentaria"), linhas({E + "|3|3|90|39|99|01|2025|Serviço de teste|A|"}));
+    EXPECT_EQ(dm_->Conexao().begin().queryValue("SELECT COUNT(*) FROM RECTAB WHERE ENVIADO_TCE <> 'S'").asInt(), 0);
+
+    gerar("03", {"PlanoRecOrcamentaria", "PlanoDespOrcamentaria"}, Pacote::Mensal, kEntidade);
+    EXPECT_EQ(arquivo("PlanoRecOrcamentaria"), "");
+    EXPECT_EQ(arquivo("PlanoDespOrcamentaria"), "");
+}
+
+// The revenue forecast of the entity: the allocation's code with the operation type of its
+// first two digits, and its deduction under the code that starts with 9 (type 5 for 97),
+// negative; the updates of the month summed per code, type and source.
+TEST_F(DbPlanejamentoLOA, RevenueForecastAndItsUpdatesOfTheMonth) {
+    sql("INSERT INTO RECTAB (CODRE, CODRE_ORIGEM, NOMRE, TIPO, VALIDO, ENVIADO_TCE) VALUES ('1719.51.0.1.00.00.00.00', "
+        "'1719.51.0.1.00.00.00.00', 'Transferência de teste', 'A', 'S', 'S')");
+    sql("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, VINGRUPO, VINCODIGO, TOTOR, EXTRA) VALUES (99101, ?, "
+        "'1719.51.0.1.00.00.00.00', '01', '104', 1000.00, 'N')",
+        {kEmpresa});
+    sql("INSERT INTO RECORC_DEDUCOES (FICHA, SEQ, DESCRICAO, VALOR) VALUES (99101, 1, 'Dedução', 200.00)");
+    sql("INSERT INTO RECALP (NLANC, FICHA, DTLAN, VALOR, TIPO_TCE) VALUES (99101, 99101, '2025-03-05', 150.00, 2)");
+    sql("INSERT INTO RECALP (NLANC, FICHA, DTLAN, VALOR, TIPO_TCE) VALUES (99102, 99101, '2025-03-25', 50.00, 2)");
+    sql("INSERT INTO RECALP (NLANC, FICHA, DTLAN, VALOR, TIPO_TCE) VALUES (99103, 99101, '2025-02-25', 70.00, 2)");
+    gerar("03", {"PrevisaoInicialReceita", "PrevisaoAtualizadaReceita"}, Pacote::Mensal, kEntidade);
+    EXPECT_EQ(arquivo("PrevisaoInicialReceita"),
+              linhas({E + "|1|7|1|9|51|0|1|00|00|00|00|00|2025|99|1|1|104|" + v16("1000.00") + "|",
+                      E + "|9|7|1|9|51|0|1|00|00|00|00|00|2025|99|5|1|104|-000000000200.00|"}));
+    EXPECT_EQ(arquivo("PrevisaoAtualizadaReceita"),
+              linhas({E + "|1|7|1|9|51|0|1|00|00|00|00|00|2025|99|1|02|1|104|" + v16("200.00") + "|03|2025|"}));
+}
+
+// The monetary updates of the month's allocation: its initial amount counted once, however
+// many updates it had, plus their sum.
+TEST_F(DbPlanejamentoLOA, ExpenseForecastUpdateCountsTheAllocationOnce) {
+    orcamento();
+    sql("INSERT INTO DESALD (SEQ, FICHA, IE, VALOR, DTLAN, NLANC) VALUES (99011, 99001, 1, 100.00, '2025-03-03', -1)");
+    sql("INSERT INTO DESALD (SEQ, FICHA, IE, VALOR, DTLAN, NLANC) VALUES (99012, 99001, 1, 50.00, '2025-03-17', -1)");
+    sql("INSERT INTO DESALD (SEQ, FICHA, IE, VALOR, DTLAN, NLANC) VALUES (99013, 99002, 1, 30.00, '2025-02-17', -1)");
+    gerar("03", {"AtualizacaoPrevisaoDespesa"}, Pacote::Mensal, kEntidade);
+    EXPECT_EQ(arquivo("AtualizacaoPrevisaoDespesa"),
+              linhas({E + "|3|3|90|30|00|00|2025|5|1|92|001|04|122|0910|2901|1001|1|104|" + v16("1150.00") + "|03|2025|"}));
+}
+
+// The authorisations of additional credits go out in January; an authorisation whose scope has
+// no law takes the budget law, while its exclusion from the limits keeps the field empty and
+// fails the file.
+TEST_F(DbPlanejamentoLOA, AuthorisationsOfAdditionalCreditsInJanuary) {
+    sql("DELETE FROM AUTORCAM");
+    sql("INSERT INTO AUTORCAM (CODIGO, TIPOEXCLU, TIPOLEI, TIPOCREDITO, ARTIGO, AUTPERC, BASE_CALCULO, JUSTIFICATIVA) "
+        "VALUES ('1', NULL, 'LOA', '1', 'Art. 5º', 10.00, NULL, 'Suplementar até 10%')");
+    sql("INSERT INTO AUTORCAM (CODIGO, TIPOEXCLU, TIPOLEI, TIPOCREDITO, ARTIGO, AUTPERC, BASE_CALCULO, JUSTIFICATIVA) "
+        "VALUES ('2', 3, 'LDO', '2', 'Art. 9', NULL, '2', 'Excluída dos limites')");
+    ato(805, 2024, "2024", "PARAMORC", 1, "LOA", 3);
+    gerar("01", {"AutorizacaoCreditoAdicional", "ExclusaoCreditoAdicional"}, Pacote::Mensal, kEntidade);
+    EXPECT_EQ(test::ordenadas(arquivo("AutorizacaoCreditoAdicional")),
+              test::ordenadas(linhas({E + "|805|" + E + "|1|Art. 5º|9|1|" + v16("10.00") + "|Suplementar até 10%|",
+                                      E + "|805|" + E + "|2|Art. 9|9|2|" + v16("0.00") + "|Excluída dos limites|"})));
+    EXPECT_EQ(status("AutorizacaoCreditoAdicional"), STATUS_GERADO);
+    EXPECT_EQ(arquivo("ExclusaoCreditoAdicional"), linhas({E + "|0002||" + E + "|2|Art. 9|03|Excluída dos limites|"}));
+    EXPECT_EQ(status("ExclusaoCreditoAdicional"), STATUS_COM_ERRO);
+    EXPECT_TRUE(temAchado("ExclusaoCreditoAdicional", "A lei de escopo LDO de 2025 não está no cadastro de Leis e Atos"));
+
+    gerar("03", {"AutorizacaoCreditoAdicional", "ExclusaoCreditoAdicional"}, Pacote::Mensal, kEntidade);
+    EXPECT_EQ(arquivo("AutorizacaoCreditoAdicional"), "");
+    EXPECT_EQ(arquivo("ExclusaoCreditoAdicional"), "");
+}
+
+// The financial programming: the expense and transfer schedules in January (months without a
+// value left out), under the act of the financial programming; without that act the lines keep
+// an empty field and the file fails.
+TEST_F(DbPlanejamentoLOA, FinancialProgrammingSchedulesInJanuary) {
+    sql("INSERT INTO CRODES (FICHA, EMPRESA, VINGRUPO, VINCODIGO, VJANEIRO, VFEVEREIRO, VMARCO, VABRIL, VMAIO, VJUNHO, "
+        "VJULHO, VAGOSTO, VSETEMBRO, VOUTUBRO, VNOVEMBRO, VDEZEMBRO) VALUES (99001, ?, '01', '104', 100.00, 0, 50.00, 0, 0, "
+        "0, 0, 0, 0, 0, 0, 0)",
+        {kEmpresa});
+    sql("INSERT INTO CROTRAN (CODIGO, EMPRESA, STATUS, TOTAL, TJAN) VALUES (99001, ?, 'RECEBER', 10.00, 10.00)", {kEmpresa});
+    struct Caso {
+        bool comAto;
+        std::string lei;
+        int status;
+    };
+    for (const Caso& c : {Caso{true, "807", STATUS_GERADO}, Caso{false, "", STATUS_COM_ERRO}}) {
+        sql("DELETE FROM PR_LEIATO");
+        if (c.comAto) ato(807, 12, "12", "CAD_LEISDIVERSAS", 5, "Instrumento de Programação Financeira", 7);
+        gerar("01", {"ProgramacaoFinanceira"}, Pacote::Mensal, kEntidade);
+        EXPECT_EQ(test::ordenadas(arquivo("ProgramacaoFinanceira")),
+                  test::ordenadas(linhas({E + "|" + c.lei + "|04|01|2025|104|" + v16("100.00") + "|",
+                                          E + "|" + c.lei + "|04|03|2025|104|" + v16("50.00") + "|",
+                                          E + "|" + c.lei + "|01|01|2025|001|" + v16("10.00") + "|"})))
+            << c.comAto;
+        EXPECT_EQ(status("ProgramacaoFinanceira"), c.status) << c.comAto;
+    }
+    EXPECT_TRUE(temAchado("ProgramacaoFinanceira", "ERRO 271"));
+    gerar("03", {"ProgramacaoFinanceira"}, Pacote::Mensal, kEntidade);
+    EXPECT_EQ(arquivo("ProgramacaoFinanceira"), "");
+}
+
 // The logged queries read as the layout writes them (month '03', year 2024, entity 1234567).
 TEST_F(DbPlanejamentoLOA, QueriesReadAsTheLayoutWritesThem) {
     const auto layout = test::consultasDoLayout("planejamento.sql");
