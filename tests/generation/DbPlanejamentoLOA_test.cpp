@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,42 @@ TEST_F(DbPlanejamentoLOA, FinancialProgrammingSchedulesInJanuary) {
     EXPECT_TRUE(temAchado("ProgramacaoFinanceira", "ERRO 271"));
     gerar("03", {"ProgramacaoFinanceira"}, Pacote::Mensal, kEntidade);
     EXPECT_EQ(arquivo("ProgramacaoFinanceira"), "");
+}
+
+// The demo as it is: every file writes lines in some run of its first quarter (the opening
+// package of January, then January to March), March is clean, and April carries the decree
+// whose law the register lacks.
+class DbPlanejamentoLOADemo : public test::FixtureRemessa {
+protected:
+    DbPlanejamentoLOADemo() : FixtureRemessa("loa-demo") {}
+};
+
+// Left out: the revision of the revenue forecast, always empty, and the updated revenue
+// forecast, whose updates the demo makes from June on.
+TEST_F(DbPlanejamentoLOADemo, TheQuarterWritesTheFilesAndMarchIsClean) {
+    const std::vector<std::string> arquivos = {
+        "MetasAnuaisLDO",          "RenunciaReceitaLDO",          "ExpansaoDespesaContinuada",  "FonteReceita",
+        "Orgao",                   "Unidade",                     "ProgramaLOA",                "PrevisaoInicialDespesa",
+        "AtualizacaoPrevisaoDespesa", "AlteracaoOrcamentaria",    "AtoAlteracaoOrcamentaria",   "LeiCreditoAdicional",
+        "PlanoDespOrcamentaria",   "ConsolidacaoLOA",             "PlanoRecOrcamentaria",       "PrevisaoInicialReceita",
+        "AutorizacaoCreditoAdicional", "ExclusaoCreditoAdicional", "ProgramacaoFinanceira"};
+    std::map<std::string, bool> comLinhas;
+    const std::vector<std::pair<std::string, Pacote>> execucoes = {
+        {"01", Pacote::Abertura}, {"01", Pacote::Mensal}, {"02", Pacote::Mensal}, {"03", Pacote::Mensal}};
+    for (const auto& [mes, pacote] : execucoes) {
+        const ResultadoRemessa r = gerar(mes, arquivos, pacote);
+        EXPECT_EQ(r.situacao, SituacaoRemessa::Sucesso) << mes << " " << r.mensagem;
+        for (const auto& a : arquivos)
+            if (existe(a) && !arquivo(a).empty()) comLinhas[a] = true;
+    }
+    for (const auto& a : arquivos) EXPECT_TRUE(comLinhas[a]) << a;
+
+    gerar("04", {"AtoAlteracaoOrcamentaria", "LeiCreditoAdicional"});
+    EXPECT_EQ(status("LeiCreditoAdicional"), STATUS_COM_ERRO);
+    const auto abril = achados("PLA");
+    EXPECT_TRUE(std::any_of(abril.begin(), abril.end(), [](const Achado& a) {
+        return a.arquivo == "AtoAlteracaoOrcamentaria" && a.descricao.starts_with("A Lei Nº 2135 do Decreto Nº");
+    }));
 }
 
 // The logged queries read as the layout writes them (month '03', year 2024, entity 1234567).
