@@ -11,5 +11,7 @@ std::vector<Gerador> geradoresCadastros();
 std::vector<Gerador> geradoresContabil();
 // Contábil: liquidations, their documents and payments.
 std::vector<Gerador> geradoresContabilLiquidacao();
+// Planejamento: the budget law, its forecasts and changes, and the guidelines law's annexes.
+std::vector<Gerador> geradoresPlanejamentoLOA();
 
 } // namespace voral::generation::modulos
