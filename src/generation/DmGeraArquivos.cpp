@@ -124,6 +124,10 @@ bool ContextoArquivo::aplicar(const RegraRegistro& regra, const Registro& r) {
     return motor_.Regras().aplicar(r, regra);
 }
 
+bool ContextoArquivo::aplicarConjunto(const std::function<bool(validation::TMSG&)>& regra) {
+    return motor_.Regras().conjunto(regra);
+}
+
 validation::RegrasTMSG& ContextoArquivo::regras() { return motor_.Regras().Regras(); }
 
 int ContextoArquivo::laco(const Consulta& consulta) {

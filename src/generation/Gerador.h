@@ -20,6 +20,7 @@
 namespace voral::validation {
 class RegrasTMSG;
 class LinhaRegra;
+class TMSG;
 } // namespace voral::validation
 
 namespace voral::generation {
@@ -153,6 +154,9 @@ public:
     T& objeto(std::shared_ptr<T> (*criar)(TDmGerar&));
     // Runs a shared record rule on the record; true when it logged a finding.
     bool aplicar(const RegraRegistro& regra, const Registro& r);
+    // Runs a set rule of the validation module (a check of the whole entity or period); true
+    // when it logged a finding. Its findings go to the run's log like the record rules'.
+    bool aplicarConjunto(const std::function<bool(validation::TMSG&)>& regra);
     validation::RegrasTMSG& regras();
 
     // The standard record loop over `consulta` with the description's fields and hooks;

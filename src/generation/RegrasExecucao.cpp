@@ -15,6 +15,12 @@ bool RegrasExecucao::aplicar(const Registro& r, const RegraRegistro& regra) {
     return achou;
 }
 
+bool RegrasExecucao::conjunto(const std::function<bool(validation::TMSG&)>& regra) {
+    const bool achou = regra(msg_);
+    repassar();
+    return achou;
+}
+
 void RegrasExecucao::repassar() {
     db::Dataset& log = tce_.CdsLogErros();
     if (!log.active() || log.isEmpty()) return;

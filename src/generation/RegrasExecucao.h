@@ -34,6 +34,9 @@ public:
 
     // Runs `regra` on the record; true when it logged a finding.
     bool aplicar(const Registro& r, const RegraRegistro& regra);
+    // Runs a set rule (a check of the whole entity or period, not of one record); true when it
+    // logged a finding.
+    bool conjunto(const std::function<bool(validation::TMSG&)>& regra);
     validation::RegrasTMSG& Regras() { return regras_; }
     validation::TDM_TCE& DM_TCE() { return tce_; }
 

@@ -11,5 +11,7 @@ std::vector<Gerador> geradoresCadastros();
 std::vector<Gerador> geradoresContabil();
 // Contábil: liquidations, their documents and payments.
 std::vector<Gerador> geradoresContabilLiquidacao();
+// Tesouraria: bank accounts, cash and bank movements, statements and reconciliation.
+std::vector<Gerador> geradoresTesouraria();
 
 } // namespace voral::generation::modulos
