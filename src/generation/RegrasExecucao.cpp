@@ -15,8 +15,10 @@ bool RegrasExecucao::aplicar(const Registro& r, const RegraRegistro& regra) {
     return achou;
 }
 
-bool RegrasExecucao::conjunto(const std::function<bool(validation::TMSG&)>& regra) {
-    const bool achou = regra(msg_);
+bool RegrasExecucao::Conjunto(const std::function<bool(validation::VerificacoesConjunto&)>& verificacao) {
+    validation::VerificacoesConjunto v(msg_);
+    v.exercicio = g_.Parametros().MEXER;
+    const bool achou = verificacao(v);
     repassar();
     return achou;
 }

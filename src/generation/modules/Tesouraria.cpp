@@ -226,7 +226,7 @@ Gerador ContaBancariaBACEN() {
     // Every bank account and agency is checked once, before the first line; its findings fail
     // the file.
     g.corpo = [](ContextoArquivo& c) {
-        if (c.aplicarConjunto([](validation::TMSG& m) { return validation::VerificacoesConjunto(m).ContaBancaria_MSG(); }))
+        if (c.motor().Regras().Conjunto([](validation::VerificacoesConjunto& v) { return v.ContaBancaria_MSG(); }))
             c.marcarErro();
         c.laco(c.gerador().consulta(c.p));
     };
