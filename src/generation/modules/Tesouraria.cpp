@@ -9,6 +9,7 @@
 // numbered fails its file with a finding that names the numbering to run, instead of going out
 // empty as if the month had no movement.
 #include "generation/DmGeraArquivos.h"
+#include "generation/RegrasExecucao.h"
 #include "generation/modules/Comum.h"
 #include "generation/modules/Modulos.h"
 #include "shell/FragmentosSql.h"
@@ -95,11 +96,12 @@ Campo seInformado(std::string coluna, TipoCampo tipo, int tamanho) {
                  }};
 }
 
-// The exercise year when `coluna` is present, else an empty field.
+// The exercise year when `coluna` is present, else an empty field (not "0000": the year of an
+// absent counterpart account is absent too).
 Campo exercicioSe(std::string coluna, bool soEmBranco = false) {
-    return Campo{"", N, 4, [coluna, soEmBranco](const ParametrosGeracao& p, const Registro& r) {
+    return Campo{"", Livre, 0, [coluna, soEmBranco](const ParametrosGeracao& p, const Registro& r) {
                      const bool falta = soEmBranco ? aparar(texto(r, coluna)).empty() : ausente(r, coluna);
-                     return falta ? db::Value() : db::Value(p.MEXER);
+                     return db::Value(falta ? std::string() : p.MEXER);
                  }};
 }
 
@@ -156,10 +158,9 @@ const Numeracao kNumeracaoCaixa{"PR_MOVIMENTODIARIOCAIXA", "Movimento Diário Ca
 const Numeracao kNumeracaoBanco{"PR_MOVIMENTODIARIOBANCO", "Movimento Diário Conta Bancária", false};
 
 void pedirNumeracao(ContextoArquivo& c, const std::string& familia, const std::string& mes, const std::string& oque) {
-    c.erro(oque + " sem código sequencial para o mês " + mes + ": a Atualização de Sequências (" + familia +
-               ") não foi executada.",
-           c.linha(),
-           "MÓDULO VORAL - ATUALIZAR SEQUÊNCIAS: execute a família \"" + familia + "\" do mês " + mes +
+    c.erroDoArquivo(oque + " sem código sequencial para o mês " + mes + ": a Atualização de Sequências (" + familia +
+                        ") não foi executada.",
+                    "MÓDULO VORAL - ATUALIZAR SEQUÊNCIAS: execute a família \"" + familia + "\" do mês " + mes +
                " antes de gerar.");
 }
 
