@@ -1,7 +1,7 @@
 // Treasury touches of the demo exercise, written after the cash book: the bank's statement shows
 // each account's opening balance from the first day, the cash's opening balance carries its
-// source, and one bank account without movement is closed in February (the closing of
-// accounts goes out in that month's remittance).
+// source, one bank account without movement is closed in February (the closing of accounts
+// goes out in that month's remittance), and April holds a transfer without its document.
 #include "testdb/DemoGerador.h"
 
 namespace voral::testdb::demo {
@@ -17,6 +17,16 @@ void gravarTesouraria(Modelo& m, Carga& c) {
               "AND DD.CONTAD = A.CONTAD) WHERE A.VINGRUPO IS NULL AND A.IE = 0 AND A.BALCO LIKE '1111101%' AND "
               "EXTRACT(YEAR FROM A.DATAE) = ?",
               {m.ano});
+
+    // The deliberate fault of April: a transfer between the entity's accounts whose document
+    // was never typed, neither on the transfer nor on its two entries (the regularisation of
+    // April's bank movement reports it; the transfer window is where it gets completed).
+    const std::string transferencia = "(SELECT MIN(X.NTRANSF) FROM ORDCAI X WHERE X.NTRANSF IS NOT NULL AND X.DTLAN >= ? "
+                                      "AND X.DTLAN < ?)";
+    const db::Value abril = db::Timestamp{db::Date{m.ano, 4, 1}, {}}, maio = db::Timestamp{db::Date{m.ano, 5, 1}, {}};
+    c.executa("UPDATE TRANSFERENCIA T SET T.TIPODOCFINAN = NULL, T.CHEQN = NULL WHERE T.NTRANSF = " + transferencia,
+              {abril, maio});
+    c.executa("UPDATE ORDCAI O SET O.TIPODOCFINAN = NULL, O.CHEQN = NULL WHERE O.NTRANSF = " + transferencia, {abril, maio});
 
     std::string agencia;
     for (const auto& ct : m.contas)
