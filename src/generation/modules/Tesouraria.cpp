@@ -149,13 +149,13 @@ std::string doisDigitos(int n) { return (n < 10 ? "0" : "") + std::to_string(n);
 
 // ---- The numbering the movement files read ----
 
-struct Numeracao {
+struct LadoNumerado {
     const char* tabela;  // the table the family fills
     const char* familia; // caption of its box in the sequence update
     bool caixa;          // the cash side (else the bank)
 };
-const Numeracao kNumeracaoCaixa{"PR_MOVIMENTODIARIOCAIXA", "Movimento Diário Caixa", true};
-const Numeracao kNumeracaoBanco{"PR_MOVIMENTODIARIOBANCO", "Movimento Diário Conta Bancária", false};
+const LadoNumerado kNumeracaoCaixa{"PR_MOVIMENTODIARIOCAIXA", "Movimento Diário Caixa", true};
+const LadoNumerado kNumeracaoBanco{"PR_MOVIMENTODIARIOBANCO", "Movimento Diário Conta Bancária", false};
 
 void pedirNumeracao(ContextoArquivo& c, const std::string& familia, const std::string& mes, const std::string& oque) {
     c.erroDoArquivo(oque + " sem código sequencial para o mês " + mes + ": a Atualização de Sequências (" + familia +
@@ -166,7 +166,7 @@ void pedirNumeracao(ContextoArquivo& c, const std::string& familia, const std::s
 
 // Whether month `mes` of the exercise has cash-book entries of the entity on that side (the
 // transfers, receipts and payments the daily family numbers) and no numbered row.
-bool mesSemNumeracao(ContextoArquivo& c, const Numeracao& n, int mes) {
+bool mesSemNumeracao(ContextoArquivo& c, const LadoNumerado& n, int mes) {
     db::Transaction& tr = c.tr();
     const int ano = c.p.ano();
     if (!tr.queryRow(std::string("SELECT FIRST 1 1 FROM ") + n.tabela + " WHERE IDPESSOA = ? AND ANO = ? AND MES = ?",
@@ -188,7 +188,7 @@ bool mesSemNumeracao(ContextoArquivo& c, const Numeracao& n, int mes) {
 
 // The standard loop over the description's query, then the check that a month without lines is
 // not a month left unnumbered.
-std::function<void(ContextoArquivo&)> lacoNumerado(const Numeracao& n, const char* oque) {
+std::function<void(ContextoArquivo&)> lacoNumerado(const LadoNumerado& n, const char* oque) {
     return [&n, oque](ContextoArquivo& c) {
         c.laco(c.gerador().consulta(c.p));
         if (c.registros() == 0 && mesSemNumeracao(c, n, c.p.mes())) pedirNumeracao(c, n.familia, c.p._CbMes, oque);
