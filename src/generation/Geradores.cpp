@@ -8,6 +8,7 @@ const std::map<std::string, Gerador>& geradores() {
         std::map<std::string, Gerador> m;
         for (auto* lista : {&modulos::geradoresCadastros, &modulos::geradoresContabil, &modulos::geradoresContabilLiquidacao,
                             &modulos::geradoresPlanejamentoLOA})
+                              &modulos::geradoresTesouraria})
             for (auto& g : lista()) {
                 std::string nome = g.arquivo;
                 m.emplace(std::move(nome), std::move(g));

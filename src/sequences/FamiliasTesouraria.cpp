@@ -564,8 +564,6 @@ const std::vector<Familia>& FamiliasTesouraria() {
          "PR_MOVIMENTODIARIOBANCOEST", bancoEstorno},
         {13, "ESTORNOMOVIMENTODIARIOCAIXA", "Movimento Diário Caixa (Estorno)", "ATUALIZA_MOVIMENTODIARIOCAIXAEST",
          "Estorno de Movimento Diário de Caixa.", M::Tesouraria, "PR_MOVIMENTODIARIOCAIXAEST", caixaEstorno},
-        // Not built yet.
-        {32, "CONCILIACAO", "Conciliação", "ATUALIZA_CONCILIACAO", "Conciliação.", M::Tesouraria, "", nullptr},
     };
     return k;
 }

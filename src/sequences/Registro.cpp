@@ -12,7 +12,7 @@ namespace voral::sequences {
 const std::vector<Familia>& Familias() {
     static const std::vector<Familia> todas = [] {
         std::vector<Familia> r;
-        for (const auto* modulo : {&FamiliasContabil(), &FamiliasDiario(), &FamiliasTesouraria(),
+        for (const auto* modulo : {&FamiliasContabil(), &FamiliasDiario(), &FamiliasTesouraria(), &FamiliasConciliacao(),
                                    &FamiliasOutrosModulos()})
             r.insert(r.end(), modulo->begin(), modulo->end());
         std::sort(r.begin(), r.end(), [](const Familia& a, const Familia& b) { return a.numero < b.numero; });

@@ -1,7 +1,7 @@
 #pragma once
 // The registry of sequence families: one entry per family, declared in the module file that
 // holds its code (FamiliasContabil.cpp, FamiliasDiario.cpp, FamiliasTesouraria.cpp,
-// FamiliasOutrosModulos.cpp). The engine runs the chosen families in the order of their
+// FamiliasConciliacao.cpp, FamiliasOutrosModulos.cpp). The engine runs the chosen families in the order of their
 // numbers; the update window builds its boxes from the entries; the command line finds a
 // family by its key or procedure.
 #include "db/Firebird.h"
@@ -36,6 +36,8 @@ struct Familia {
     // The month of a row of `tabela`, as two digits; nullptr for its column MES. The engine reads
     // it to find the later months the family had numbered.
     const char* mesDaTabela = nullptr;
+    // The column of `tabela` that holds the exercise year; nullptr for ANO.
+    const char* anoDaTabela = nullptr;
 
     bool disponivel() const { return numerar != nullptr; }
 };
@@ -55,6 +57,7 @@ const Familia* FamiliaPorNome(std::string_view nome);
 const std::vector<Familia>& FamiliasContabil();
 const std::vector<Familia>& FamiliasDiario();
 const std::vector<Familia>& FamiliasTesouraria();
+const std::vector<Familia>& FamiliasConciliacao();
 const std::vector<Familia>& FamiliasOutrosModulos();
 
 } // namespace voral::sequences

@@ -255,7 +255,8 @@ std::vector<std::string> TDmAtualiza::mesesPosteriores(db::Transaction& tr, cons
     };
     if (*f.tabela) {
         const std::string mes = f.mesDaTabela ? f.mesDaTabela : "MES";
-        maior(tr.queryValue("SELECT MAX(" + mes + ") FROM " + f.tabela + " WHERE IDPESSOA = ? AND ANO = ? AND " + mes +
+        const std::string colAno = f.anoDaTabela ? f.anoDaTabela : "ANO";
+        maior(tr.queryValue("SELECT MAX(" + mes + ") FROM " + f.tabela + " WHERE IDPESSOA = ? AND " + colAno + " = ? AND " + mes +
                                 " > ?",
                             {IdPessoa, std::stoi(ano()), codigo}));
     }

@@ -50,6 +50,7 @@ void preencherExercicio(db::Connection& con, int ano, int escala, bool completo,
     passo("Gravando licitações, contratos, obras e patrimônio");
     demo::gravarCompras(m, carga);
     demo::gravarExecucao(m, carga, passo);
+    demo::gravarTesouraria(m, carga);
     passo("Gravando cadastros do VORAL");
     demo::gravarRegistros(m, carga);
     carga.fim();

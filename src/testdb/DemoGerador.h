@@ -315,5 +315,7 @@ void gravarPlanejamentoLOA(Modelo& m, Carga& c);
 void gravarCompras(Modelo& m, Carga& c);
 void gravarExecucao(Modelo& m, Carga& c, const std::function<void(const std::string&)>& passo);
 void gravarRegistros(Modelo& m, Carga& c);
+// Treasury touches written after the cash book.
+void gravarTesouraria(Modelo& m, Carga& c);
 
 } // namespace voral::testdb::demo

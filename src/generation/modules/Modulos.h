@@ -13,5 +13,7 @@ std::vector<Gerador> geradoresContabil();
 std::vector<Gerador> geradoresContabilLiquidacao();
 // Planejamento: the budget law, its forecasts and changes, and the guidelines law's annexes.
 std::vector<Gerador> geradoresPlanejamentoLOA();
+// Tesouraria: bank accounts, cash and bank movements, statements and reconciliation.
+std::vector<Gerador> geradoresTesouraria();
 
 } // namespace voral::generation::modulos
