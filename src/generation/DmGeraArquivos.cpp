@@ -407,6 +407,7 @@ int TDmGerar::laco(ContextoArquivo& c, const std::string& sql, const std::vector
                        SEQ, "Corrija o texto no cadastro de origem desta linha.");
             linhaBytes_ += '|';
         }
+        if (g.semBarraFinal && !linhaBytes_.empty()) linhaBytes_.pop_back();
         if (g.regra && c.aplicar(g.regra, reg)) c.marcarErro();
         if (g.regras && g.regras(c, reg)) c.marcarErro();
         if (g.marca) c.marcar(*g.marca, reg[g.marca->campo]);

@@ -116,6 +116,8 @@ struct Gerador {
     std::optional<MarcaEnviado> marca = {};
     // A file that the layout defines but the system never fills: empty, status 2.
     bool vazio = false;
+    // Lines that end with their last value, without the closing "|".
+    bool semBarraFinal = false;
     // A file of its own shape (several queries, several passes), built from the context's
     // pieces (ContextoArquivo::laco, ::escreverLinha).
     std::function<void(ContextoArquivo&)> corpo = {};

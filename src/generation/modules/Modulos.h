@@ -11,5 +11,7 @@ std::vector<Gerador> geradoresCadastros();
 std::vector<Gerador> geradoresContabil();
 // Contábil: liquidations, their documents and payments.
 std::vector<Gerador> geradoresContabilLiquidacao();
+// Planejamento: the multi-year plan's programmes, indicators and actions.
+std::vector<Gerador> geradoresPlanejamentoPPA();
 
 } // namespace voral::generation::modulos
