@@ -26,8 +26,6 @@ using detail::anoValido;
 using detail::mesValido;
 namespace pl = planejamento;
 
-std::string doisDigitos(int m) { return (m < 10 ? "0" : "") + std::to_string(m); }
-
 // Texts go to the tables trimmed (literals of different lengths come out of a UNION padded).
 db::Value texto(const db::Value& v) {
     if (v.isNull() || !v.isText()) return v;
@@ -236,7 +234,9 @@ struct Ncorr {
             s = " SELECT DISTINCT D.DTENVIO AS DT, A.CODACAO, A.CODLEI, CAST('NV' AS VARCHAR(2)) AS TIPO, "
                 "CAST(NULL AS INTEGER) AS CODALT" +
                 pl::ncorrPrimeiroRegistro(entidade) + " UNION ";
-        return s + " SELECT DISTINCT D.DTINIALT, A.CODACAO, A.CODLEI, 'IN', CAST(NULL AS INTEGER)" +
+        // Named here too: outside January this branch comes first and names the columns.
+        return s + " SELECT DISTINCT D.DTINIALT AS DT, A.CODACAO, A.CODLEI, CAST('IN' AS VARCHAR(2)) AS TIPO, "
+                   "CAST(NULL AS INTEGER) AS CODALT" +
                pl::ncorrIncluidas(entidade) + " AND" + pl::mesDaAlteracao(mes) +
                " UNION SELECT DISTINCT D.DTINIALT, A.CODACAO, A.CODLEI, 'AL', A.CODALT" + pl::ncorrAlteracoes(entidade) +
                " AND" + pl::mesDaAlteracao(mes);
@@ -297,8 +297,7 @@ long acaoNaoCorrelacionada(TDmAtualiza& e, db::Transaction& tr) {
                 pl::ncorrAlteracoes(q.entidade) + antes + " AND COALESCE(A.SEQ_ORDCRO_NCORR, 0) = 0) X",
             {id, id, id});
         if (!linha.empty() && !linha[0].isNull())
-            throw Recusa("Ações com código sequencial nulo para o mês " + doisDigitos(static_cast<int>(linha[0].asInt())),
-                         true);
+            throw Recusa("Ações com código sequencial nulo para o mês " + std::to_string(linha[0].asInt()), true);
     }
     // The later months already numbered follow on from this one's new last number.
     std::set<int> depois;

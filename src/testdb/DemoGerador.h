@@ -310,6 +310,8 @@ std::vector<Empenho> restosDoAnoAnterior(int ano);
 
 void gravarCadastros(Modelo& m, Carga& c);
 void gravarPlanejamento(Modelo& m, Carga& c);
+// The plan's exclusions that the budget part leaves out (DemoPlanejamentoPPA.cpp).
+void gravarPlanejamentoPPA(const Modelo& m, Carga& c);
 void gravarCompras(Modelo& m, Carga& c);
 void gravarExecucao(Modelo& m, Carga& c, const std::function<void(const std::string&)>& passo);
 void gravarRegistros(Modelo& m, Carga& c);

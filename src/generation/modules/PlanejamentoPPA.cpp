@@ -211,13 +211,15 @@ bool conjunto(ContextoArquivo& c, const std::function<bool(validation::Verificac
 // movements of the month (the family's own selection finds them), the file fails.
 void semNumeracao(ContextoArquivo& c, const std::string& esperados, const std::string& movimento) {
     if (c.tr().queryValue("SELECT COUNT(*) FROM (" + esperados + ") X").asInt() == 0) return;
-    c.erro("Atualização de código sequencial para o arquivo não foi realizado.", 0,
+    c.erroDoArquivo("Atualização de código sequencial para o arquivo não foi realizado.",
            "Execute o procedimento de atualização de sequência de códigos.\rMÓDULO VORAL - ATU. SEQUÊNCIAS - " + movimento);
 }
 
-std::string selecaoAcoesDatadas(const ParametrosGeracao& p) {
-    return "SELECT * FROM (" + pl::selecaoAcoes(p.mes(), p.ano()) + ") Y WHERE EXTRACT(MONTH FROM Y.DTMOV) = " +
-           std::to_string(p.mes());
+// The action movements the family would stamp for the entity in the month (those dated in it,
+// for the yearly rows).
+std::string selecaoAcoesDaEntidade(const ParametrosGeracao& p, bool datadas) {
+    return "SELECT * FROM (" + pl::selecaoAcoes(p.mes(), p.ano()) + ") Y WHERE Y.IDPESSOA = '" + p.IDPESSOA + "'" +
+           (datadas ? " AND EXTRACT(MONTH FROM Y.DTMOV) = " + std::to_string(p.mes()) : std::string());
 }
 
 // ---- 1. PROGRAMA ----
@@ -452,6 +454,8 @@ Gerador Acao() {
 
 // ---- 9. MovimentoAcao ----
 
+// The movements of the month or of the action's resend month. The numbering stamps the actions
+// of every entity, each row with its action's own entity: only the run's entity's go out here.
 std::string ramoMovimentoAcao(const ParametrosGeracao& p, const std::string& lei, const std::string& tabela) {
     return " SELECT A.TABELA AS \"TB\", A.IDPESSOA, C.programa, B.projativ, D.unidade, A.codacao, " + lei +
            " AS \"CODLEI\",    A.seq_ordcro as \"SEQ\", A.funcao, A.subfuncao,    A.tipomov AS \"IDTIPOMOVIMENTO\", A.dtmov "
@@ -461,7 +465,7 @@ std::string ramoMovimentoAcao(const ParametrosGeracao& p, const std::string& lei
            "B.codacao = A.codacao  LEFT JOIN ppa_programa C ON C.codprog = B.codprog  LEFT JOIN tabprojativ D ON "
            "D.projativ = B.projativ  WHERE A.TABELA = '" +
            tabela + "'    AND ((EXTRACT(MONTH FROM A.DTMOV) = " + p.MES1() + " AND EXTRACT(YEAR FROM A.DTMOV) = " +
-           p.MEXER + ") OR A.ENVIOTCE = " + p.MES1() + ")";
+           p.MEXER + ") OR A.ENVIOTCE = " + p.MES1() + ")    AND A.IDPESSOA = '" + p.IDPESSOA + "'";
 }
 
 Gerador MovimentoAcao() {
@@ -496,7 +500,7 @@ Gerador MovimentoAcao() {
     g.preparar = leis({{"CODLEI", "", "TB", "LEI"}}, kAcao());
     g.corpo = [](ContextoArquivo& c) {
         if (c.laco(c.gerador().consulta(c.p)) == 0)
-            semNumeracao(c, pl::selecaoAcoes(c.p.mes(), c.p.ano()), "MOVIMENTO AÇÃO");
+            semNumeracao(c, selecaoAcoesDaEntidade(c.p, false), "MOVIMENTO AÇÃO");
     };
     return g;
 }
@@ -619,8 +623,8 @@ Gerador MovimentoAcaoAno() {
     g.arquivo = "MovimentoAcaoAno";
     g.titulo = "Movimento Ação Ano";
     g.consulta = [](const ParametrosGeracao& p) {
-        return " SELECT A.* FROM PR_MOVIMENTOACAOANO A  WHERE" + movimento(p) +
-               " ORDER BY A.IDPESSOA, A.CODACAO, A.CODLEI, A.ANO, A.SEQ_ORDCRO";
+        return " SELECT A.* FROM PR_MOVIMENTOACAOANO A  WHERE" + movimento(p) + "  AND A.IDPESSOA = '" + p.IDPESSOA +
+               "' ORDER BY A.IDPESSOA, A.CODACAO, A.CODLEI, A.ANO, A.SEQ_ORDCRO";
     };
     g.campos = {entidade(),
                 coluna("CODACAO", N, 4),
@@ -646,7 +650,7 @@ Gerador MovimentoAcaoAno() {
                 return v.MovimentoAcaoAno_INCONS(c.p.IDPESSOA, c.p.MES1(), c.p.MEXER);
             }))
             c.marcarErro();
-        if (c.laco(c.gerador().consulta(c.p)) == 0) semNumeracao(c, selecaoAcoesDatadas(c.p), "MOVIMENTO AÇÃO");
+        if (c.laco(c.gerador().consulta(c.p)) == 0) semNumeracao(c, selecaoAcoesDaEntidade(c.p, true), "MOVIMENTO AÇÃO");
     };
     return g;
 }
@@ -925,15 +929,7 @@ Campo sequenciaNcorr() {
     });
 }
 
-bool semSequenciaNcorr(ContextoArquivo& c, const Registro& r) {
-    const db::Value& v = r["SEQ_ORDCRO_NCORR"];
-    if (!v.isNull() && v.asInt() > 0) return false;
-    c.erro("Atualização de código sequencial para o arquivo não foi realizado.", r.linha,
-           "Execute o procedimento de atualização de sequência de códigos.\rMÓDULO VORAL - ATU. SEQUÊNCIAS - AÇÃO NÃO "
-           "CORRELACIONADA (AÇÃO Nº " +
-               texto(r, "CODACAO") + ")");
-    return true;
-}
+const auto semSequenciaNcorr = [] { return exigirNumero("SEQ_ORDCRO_NCORR", "Ação Não Correlacionada", kAcao()); };
 
 Gerador AcaoNaoCorrelacionada() {
     Gerador g;
@@ -943,7 +939,7 @@ Gerador AcaoNaoCorrelacionada() {
     g.campos = {entidade(),         sequenciaNcorr(), coluna("CODACAO", N, 4), lei("LEI"), comoLido("TIPOACAO"),
                 constante(S, 250, "NÃO CORRELACIONADO")};
     g.preparar = leis({{"CODLEI", "PPA_CADASTRO", "", "LEI"}}, kAcao());
-    g.regras = semSequenciaNcorr;
+    g.regras = semSequenciaNcorr();
     return g;
 }
 
@@ -960,7 +956,7 @@ Gerador AcaoAnoNaoCorrelacionada() {
                 comoLido("TIPOACAO"),
                 constante(S, 250, "NÃO CORRELACIONADO")};
     g.preparar = leis({{"CODLEI", "PPA_CADASTRO", "", "LEI"}}, kAcao());
-    g.regras = semSequenciaNcorr;
+    g.regras = semSequenciaNcorr();
     return g;
 }
 
