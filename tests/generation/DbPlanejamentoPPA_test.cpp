@@ -302,6 +302,24 @@ TEST_F(DbPlanejamentoPPA, ActionMovementsOfTheMonthAndOfTheResendMonthAreTheEnti
                            "9001|Plano 2025-2028|"}));
 }
 
+// The yearly evaluation goes out in December only, with the actions and goals in force on 31
+// December (action 1 was excluded in March) and what they achieved; an action whose budget
+// classification liquidated nothing spent "0".
+TEST_F(DbPlanejamentoPPA, EvaluationsGoOutInDecemberWithWhatWasAchieved) {
+    sql("INSERT INTO PPA_ACOES_EXEC (CODACAO, INDICEDEZ) VALUES (2, 4.5)");
+    sql("INSERT INTO PPA_METAS_EXEC (CODMETA, INDICEDEZ) VALUES (1, 7.5)");
+    const Linhas arquivos = {"AvaliacaoAcaoAno", "AvaliacaoIndicadorAno"};
+    gerar("03", arquivos);
+    for (const auto& a : arquivos) EXPECT_EQ(status(a), 2) << a;
+    gerar("12", arquivos);
+    EXPECT_EQ(ordenadas(arquivo("AvaliacaoAcaoAno")),
+              ordenar({E + "|0002|9001|2025|0000000004.500|0000000000000.00|",
+                       E + "|0003|9003|2025|0000000000.000|0000000000000.00|",
+                       E + "|0004|9001|2025|0000000000.000|0000000000000.00|"}));
+    EXPECT_EQ(ordenadas(arquivo("AvaliacaoIndicadorAno")),
+              ordenar({E + "|1|9001|2025|00000000007.50|", E + "|2|9003|2025|00000000000.00|"}));
+}
+
 TEST_F(DbPlanejamentoPPA, TheRevisionFilesAreAlwaysEmpty) {
     gerar("01", {"RevisaoPrevisaoInicialDespesa", "RevisaoAlteracaoOrcamentaria"});
     for (const char* a : {"RevisaoPrevisaoInicialDespesa", "RevisaoAlteracaoOrcamentaria"}) {
