@@ -2,11 +2,11 @@
 // and actions with their yearly goals (7), stamped with the month of the run instead of a
 // counter, and the numbers of the actions without correlation (14), written in place.
 //
-// A stamping family deletes the rows stamped with the month or a later one and rebuilds them;
-// the later months it had stamped are rebuilt right after the month, in the same transaction,
-// so that running January again never loses March. The numbers of the actions without
-// correlation go on from the earlier months', and the later months numbered before are numbered
-// again after the month, so they keep following on.
+// A stamping family deletes the rows stamped with the month or a later one and rebuilds the
+// month; the engine then rebuilds the later months it had stamped, in the same transaction (the
+// registry entries say where it finds them), so that running January again never loses March.
+// The numbers of the actions without correlation go on from the earlier months', and the later
+// months numbered before are numbered again after the month, so they keep following on.
 #include "sequences/Comum.h"
 #include "sequences/Registro.h"
 #include "sequences/SelecoesPlanejamento.h"
@@ -47,17 +47,6 @@ db::Value inteiroOuNulo(const db::Value& v) {
     return n ? db::Value(static_cast<std::int64_t>(*n)) : db::Value();
 }
 
-// The months after `mes` already stamped in `tabela` (by the entity, or by every entity).
-std::vector<int> mesesCarimbados(db::Transaction& tr, const std::string& tabela, int mes, const std::string* idPessoa) {
-    std::vector<int> r;
-    db::Cursor c = tr.query("SELECT DISTINCT SEQ_ORDCRO FROM " + tabela + " WHERE SEQ_ORDCRO > ?" +
-                                (idPessoa ? " AND IDPESSOA = ?" : "") + " ORDER BY 1",
-                            idPessoa ? std::vector<db::Value>{mes, *idPessoa} : std::vector<db::Value>{mes});
-    while (c.next())
-        if (const auto k = c[0].asInt(); k > mes && k <= 12) r.push_back(static_cast<int>(k));
-    return r;
-}
-
 // One insertion per selected row, in the order given; returns the rows written.
 long inserir(TDmAtualiza& e, db::Statement& ins, const Selecao& s,
              const std::function<std::vector<db::Value>(const Linha&)>& valores) {
@@ -86,15 +75,12 @@ long programasDoMes(TDmAtualiza& e, db::Transaction& tr, db::Statement& ins, int
 long movimentoPrograma(TDmAtualiza& e, db::Transaction& tr) {
     const int m = std::stoi(mesValido(e.MesRef));
     const int ano = anoValido(e.Exercicio());
-    const std::vector<int> depois = mesesCarimbados(tr, "PR_MOVIMENTOPROGRAMA", m, &e.IdPessoa);
     tr.execute("DELETE FROM PR_MOVIMENTOPROGRAMA WHERE SEQ_ORDCRO >= " + std::to_string(m) + " AND IDPESSOA = ?",
                {e.IdPessoa});
     db::Statement ins = tr.prepare("INSERT INTO PR_MOVIMENTOPROGRAMA (IDPESSOA, PROGRAMA, CODLEI, SEQ_ORDCRO, TIPOMOV, "
                                    "DTMOV, DESCRICAO, FINALISTICO, OBJETIVO, CODLEI_MOV, NOTA, TABELA) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const long n = programasDoMes(e, tr, ins, m, ano);
-    for (int k : depois) programasDoMes(e, tr, ins, k, ano);
-    return n;
+    return programasDoMes(e, tr, ins, m, ano);
 }
 
 // ---- 8. Indicators ----
@@ -126,16 +112,13 @@ long indicadoresDoMes(TDmAtualiza& e, db::Transaction& tr, db::Statement& ins, i
 long movimentoIndicador(TDmAtualiza& e, db::Transaction& tr) {
     const int m = std::stoi(mesValido(e.MesRef));
     const int ano = anoValido(e.Exercicio());
-    const std::vector<int> depois = mesesCarimbados(tr, "PR_MOVIMENTOINDICADOR", m, &e.IdPessoa);
     tr.execute("DELETE FROM PR_MOVIMENTOINDICADOR WHERE SEQ_ORDCRO >= " + std::to_string(m) + " AND IDPESSOA = ?",
                {e.IdPessoa});
     db::Statement ins = tr.prepare("INSERT INTO PR_MOVIMENTOINDICADOR (IDPESSOA, CODMETA, CODLEI, SEQ_ORDCRO, TIPOMOV, "
                                    "DTMOV, TIPOINDICADOR, TIPONATUREZA, DESCRICAO, PUBLICOALVO, DTBASE, MEDIDA, "
                                    "MEDIDAESPERADA, CODLEI_MOV, NOTA, TABELA) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const long n = indicadoresDoMes(e, tr, ins, m, ano);
-    for (int k : depois) indicadoresDoMes(e, tr, ins, k, ano);
-    return n;
+    return indicadoresDoMes(e, tr, ins, m, ano);
 }
 
 // ---- 7. Actions and their yearly goals ----
@@ -202,15 +185,13 @@ long movimentoAcao(TDmAtualiza& e, db::Transaction& tr) {
     const int m = std::stoi(mesValido(e.MesRef));
     const int ano = anoValido(e.Exercicio());
     // The rows carry the action's own entity: the month is rebuilt for every entity.
-    const std::vector<int> depois = mesesCarimbados(tr, "PR_MOVIMENTOACAO", m, nullptr);
     tr.execute("DELETE FROM PR_MOVIMENTOACAO WHERE SEQ_ORDCRO >= " + std::to_string(m));
     db::Statement ins =
         tr.prepare("INSERT INTO PR_MOVIMENTOACAO (IDPESSOA, CODACAO, CODLEI, SEQ_ORDCRO, TIPOMOV, DTMOV, FUNCAO, "
                    "SUBFUNCAO, ANOFUNCAO, NATUREZA, TIPOEXECUCAO, TIPOACAO, ACAOCONTINUA, DESCRICAO, CODPRODUTO, MEDIDA, "
                    "DTINICIO, DTFIM, CODLEI_MOV, NOTA, TABELA, ENVIOTCE) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    long n = acoesDoMes(e, tr, ins, m, ano);
-    for (int k : depois) acoesDoMes(e, tr, ins, k, ano);
+    const long n = acoesDoMes(e, tr, ins, m, ano);
 
     // Then the yearly goals of the movements, from the month's on.
     tr.execute("DELETE FROM PR_MOVIMENTOACAOANO WHERE EXTRACT(MONTH FROM DTMOV) >= " + std::to_string(m) +
@@ -219,7 +200,6 @@ long movimentoAcao(TDmAtualiza& e, db::Transaction& tr) {
         tr.prepare("INSERT INTO PR_MOVIMENTOACAOANO (IDPESSOA, CODACAO, CODLEI, ANO, SEQ_ORDCRO, DTMOV, TIPOMOV, "
                    "METAFISICA, RECURSO, CODLEI_MOV, NOTA, TABELA, ENVIOTCE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     acoesAnoDoMes(e, tr, insAno, m, ano);
-    for (int k : depois) acoesAnoDoMes(e, tr, insAno, k, ano);
     return n;
 }
 
@@ -299,36 +279,42 @@ long acaoNaoCorrelacionada(TDmAtualiza& e, db::Transaction& tr) {
         if (!linha.empty() && !linha[0].isNull())
             throw Recusa("Ações com código sequencial nulo para o mês " + std::to_string(linha[0].asInt()), true);
     }
-    // The later months already numbered follow on from this one's new last number.
-    std::set<int> depois;
-    {
-        db::Cursor c = tr.query("SELECT DISTINCT EXTRACT(MONTH FROM D.DTINIALT)" + pl::ncorrIncluidas(q.entidade) +
-                                    " AND A.SEQ_ORDCRO_NCORR IS NOT NULL AND EXTRACT(MONTH FROM D.DTINIALT) > " +
-                                    std::to_string(m) + " UNION SELECT DISTINCT EXTRACT(MONTH FROM D.DTINIALT)" +
-                                    pl::ncorrAlteracoes(q.entidade) +
-                                    " AND A.SEQ_ORDCRO_NCORR IS NOT NULL AND EXTRACT(MONTH FROM D.DTINIALT) > " +
-                                    std::to_string(m),
-                                {id, id});
-        while (c.next())
-            if (!c[0].isNull()) depois.insert(static_cast<int>(c[0].asInt()));
-    }
-    const long n = numerarNcorr(e, tr, q, m);
-    for (int k : depois) numerarNcorr(e, tr, q, k);
-    return n;
+    return numerarNcorr(e, tr, q, m);
 }
+
+// Where the engine finds the later months a family had numbered, to number them again after
+// the month in the same transaction: the stamps of the movement tables (whose year is their
+// date's), and the months of the alteration laws whose actions carry a number. The action
+// movements and their stamps are every entity's, so they count for any entity that runs them.
+constexpr const char* kMesCarimbado = "LPAD(CAST(SEQ_ORDCRO AS VARCHAR(2)), 2, '0')";
+constexpr const char* kProgramasCarimbados =
+    "(SELECT IDPESSOA, SEQ_ORDCRO, EXTRACT(YEAR FROM DTMOV) AS ANO FROM PR_MOVIMENTOPROGRAMA) M";
+constexpr const char* kIndicadoresCarimbados =
+    "(SELECT IDPESSOA, SEQ_ORDCRO, EXTRACT(YEAR FROM DTMOV) AS ANO FROM PR_MOVIMENTOINDICADOR) M";
+constexpr const char* kAcoesCarimbadas = "(SELECT E.CODAUDESP AS IDPESSOA, M.SEQ_ORDCRO, EXTRACT(YEAR FROM M.DTMOV) AS ANO "
+                                         "FROM PR_MOVIMENTOACAO M CROSS JOIN TABEMPRESA E) M";
+constexpr const char* kNcorrNumeradas =
+    "(SELECT C.CODAUDESP AS IDPESSOA, EXTRACT(YEAR FROM D.DTINIALT) AS ANO, EXTRACT(MONTH FROM D.DTINIALT) AS MES "
+    "FROM PPA_ACOES A INNER JOIN TABEMPRESA C ON C.EMPRESA = A.EMPRESA INNER JOIN PPA_CADASTRO D ON D.CODLEI = A.CODLEI "
+    "WHERE A.TIPO_LANC = 'IN' AND A.SEQ_ORDCRO_NCORR IS NOT NULL UNION ALL SELECT C.CODAUDESP, EXTRACT(YEAR FROM "
+    "D.DTINIALT), EXTRACT(MONTH FROM D.DTINIALT) FROM PPA_ACAOALT X INNER JOIN PPA_ACOES A ON A.CODACAO = X.CODACAO "
+    "INNER JOIN TABEMPRESA C ON C.EMPRESA = A.EMPRESA INNER JOIN PPA_CADASTRO D ON D.CODLEI = X.CODLEI WHERE "
+    "X.SEQ_ORDCRO_NCORR IS NOT NULL) M";
+constexpr const char* kMesNumerado = "LPAD(CAST(MES AS VARCHAR(2)), 2, '0')";
 
 } // namespace
 
 const std::vector<Familia>& FamiliasPlanejamento() {
     using M = ModuloFamilia;
     static const std::vector<Familia> k = {
-        {7, "", "Movimento Ação", "ATUALIZA_ACAO_ORDCRON", "Movimento Ação.", M::Planejamento, "", movimentoAcao},
-        {8, "", "Movimento Indicador", "ATUALIZA_META_ORDCRON", "Movimento Indicador.", M::Planejamento, "",
-         movimentoIndicador},
+        {7, "", "Movimento Ação", "ATUALIZA_ACAO_ORDCRON", "Movimento Ação.", M::Planejamento, kAcoesCarimbadas,
+         movimentoAcao, false, kMesCarimbado},
+        {8, "", "Movimento Indicador", "ATUALIZA_META_ORDCRON", "Movimento Indicador.", M::Planejamento,
+         kIndicadoresCarimbados, movimentoIndicador, false, kMesCarimbado},
         {14, "", "Ação Não Correlacionada", "ATUALIZA_ACAO_ORDCRON_NCORR", "Ação Não Correlacionada.", M::Planejamento,
-         "", acaoNaoCorrelacionada},
-        {28, "", "Movimento Programa", "ATUALIZA_MOVIMENTO_PROGRAMA", "Movimento Programa.", M::Planejamento, "",
-         movimentoPrograma},
+         kNcorrNumeradas, acaoNaoCorrelacionada, false, kMesNumerado},
+        {28, "", "Movimento Programa", "ATUALIZA_MOVIMENTO_PROGRAMA", "Movimento Programa.", M::Planejamento,
+         kProgramasCarimbados, movimentoPrograma, false, kMesCarimbado},
     };
     return k;
 }

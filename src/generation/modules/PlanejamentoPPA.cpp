@@ -10,13 +10,11 @@
 // the plan applies from its first year on, so a law the register holds only for an earlier year
 // is found there; a law the register does not hold at all leaves its field empty and a note
 // naming the record, never another law's code.
-#include "db/QueryDataset.h"
 #include "generation/DmGeraArquivos.h"
+#include "generation/RegrasExecucao.h"
 #include "generation/modules/Comum.h"
 #include "generation/modules/Modulos.h"
 #include "sequences/SelecoesPlanejamento.h"
-#include "validation/BaseDados_TCE.h"
-#include "validation/UMsg.h"
 #include "validation/VerificacoesConjunto.h"
 
 #include <functional>
@@ -189,23 +187,6 @@ std::string movimento(const ParametrosGeracao& p, const std::string& a = "A") {
 }
 // The entity of the run.
 std::string daEntidade(const ParametrosGeracao& p, const std::string& c = "C") { return " " + c + ".CODAUDESP = " + p.IDPESSOA + " "; }
-
-// ---- A set check of the validation module, its findings in the run's log ----
-
-bool conjunto(ContextoArquivo& c, const std::function<bool(validation::VerificacoesConjunto&)>& regra) {
-    validation::TDM_TCE tce(c.motor().DM());
-    tce.MEXER = c.p.MEXER;
-    validation::TMSG msg(tce);
-    validation::VerificacoesConjunto v(msg);
-    v.exercicio = c.p.MEXER;
-    const bool achou = regra(v);
-    db::Dataset& log = tce.CdsLogErros();
-    if (log.active())
-        for (log.first(); !log.eof(); log.next())
-            c.motor().Log(log.field("ARQUIVO").asString(), log.field("DESCRICAO").asString(),
-                          static_cast<int>(log.field("LINHA").asInt()), log.field("RESOLVER").asString());
-    return achou;
-}
 
 // A movement file whose family did not run for the month writes nothing: when the plan has
 // movements of the month (the family's own selection finds them), the file fails.
@@ -385,7 +366,7 @@ Gerador ProgramaXIndicador() {
                       kIndicador());
     // The finalistic programmes of the month's movements without goals, checked once.
     g.corpo = [](ContextoArquivo& c) {
-        if (conjunto(c, [&](validation::VerificacoesConjunto& v) {
+        if (c.motor().Regras().Conjunto([&](validation::VerificacoesConjunto& v) {
                 return v.ProgramaXIndicador_MSG_FECHAMENTO(c.p.IDPESSOA, c.p.MES1(), c.p.MEXER);
             }))
             c.marcarErro();
@@ -646,7 +627,7 @@ Gerador MovimentoAcaoAno() {
     g.regra = [](RegrasTMSG& v, const LinhaRegra& l) { return v.MovimentoAcaoAno_MSG(l); };
     g.corpo = [](ContextoArquivo& c) {
         // The plan's amounts against the approved plan in the ledger, with the opening package.
-        if (c.p._CkAbertura() && conjunto(c, [&](validation::VerificacoesConjunto& v) {
+        if (c.p._CkAbertura() && c.motor().Regras().Conjunto([&](validation::VerificacoesConjunto& v) {
                 return v.MovimentoAcaoAno_INCONS(c.p.IDPESSOA, c.p.MES1(), c.p.MEXER);
             }))
             c.marcarErro();
