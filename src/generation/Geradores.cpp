@@ -9,6 +9,7 @@ const std::map<std::string, Gerador>& geradores() {
         for (auto* lista : {&modulos::geradoresCadastros, &modulos::geradoresContabil, &modulos::geradoresContabilLiquidacao,
                             &modulos::geradoresPlanejamentoLOA})
                               &modulos::geradoresTesouraria})
+                            &modulos::geradoresPlanejamentoPPA})
             for (auto& g : lista()) {
                 std::string nome = g.arquivo;
                 m.emplace(std::move(nome), std::move(g));

@@ -1,4 +1,4 @@
-// Families of the planning, public works, registers, internal control and revenue modules:
+// Families of the public works, registers, internal control and revenue modules:
 // the expense authorisers, and the entries of the families not built yet (their boxes stay
 // disabled with their hint).
 #include "sequences/Comum.h"
@@ -64,12 +64,6 @@ const std::vector<Familia>& FamiliasOutrosModulos() {
         {23, "CADASTROSECRETARIO", "Autorizador Despesa", "ATUALIZA_AUTORIZADOR", "Autorizador de Despesa.",
          M::Cadastros, "", autorizador},
         // Not built yet.
-        {7, "", "Movimento Ação", "ATUALIZA_ACAO_ORDCRON", "Movimento Ação.", M::Planejamento, "", nullptr},
-        {8, "", "Movimento Indicador", "ATUALIZA_META_ORDCRON", "Movimento Indicador.", M::Planejamento, "", nullptr},
-        {14, "", "Ação Não Correlacionada", "ATUALIZA_ACAO_ORDCRON_NCORR", "Ação Não Correlacionada.", M::Planejamento,
-         "", nullptr},
-        {28, "", "Movimento Programa", "ATUALIZA_MOVIMENTO_PROGRAMA", "Movimento Programa.", M::Planejamento, "",
-         nullptr},
         {22, "INTERVENCAO", "Intervenção", "ATUALIZA_INTERVENCAO", "Intervenção.", M::Obras, "", nullptr},
         {29, "CONSUMOCOMBUSTIVEL", "Consumo de Combustível", "ATUALIZA_CONSUMOCOMBUSTIVEL", "Consumo de Combustível.",
          M::ControleInterno, "PR_CONSUMOCOMBUSTIVEL", nullptr},

@@ -14,6 +14,8 @@ const std::vector<Familia>& Familias() {
         std::vector<Familia> r;
         for (const auto* modulo : {&FamiliasContabil(), &FamiliasDiario(), &FamiliasTesouraria(), &FamiliasConciliacao(),
                                    &FamiliasOutrosModulos()})
+        for (const auto* modulo : {&FamiliasContabil(), &FamiliasDiario(), &FamiliasTesouraria(),
+                                   &FamiliasOutrosModulos(), &FamiliasPlanejamento()})
             r.insert(r.end(), modulo->begin(), modulo->end());
         std::sort(r.begin(), r.end(), [](const Familia& a, const Familia& b) { return a.numero < b.numero; });
         std::set<int> numeros;

@@ -2,6 +2,7 @@
 // The registry of sequence families: one entry per family, declared in the module file that
 // holds its code (FamiliasContabil.cpp, FamiliasDiario.cpp, FamiliasTesouraria.cpp,
 // FamiliasConciliacao.cpp, FamiliasOutrosModulos.cpp). The engine runs the chosen families in the order of their
+// FamiliasOutrosModulos.cpp, FamiliasPlanejamento.cpp). The engine runs the chosen families in the order of their
 // numbers; the update window builds its boxes from the entries; the command line finds a
 // family by its key or procedure.
 #include "db/Firebird.h"
@@ -59,5 +60,6 @@ const std::vector<Familia>& FamiliasDiario();
 const std::vector<Familia>& FamiliasTesouraria();
 const std::vector<Familia>& FamiliasConciliacao();
 const std::vector<Familia>& FamiliasOutrosModulos();
+const std::vector<Familia>& FamiliasPlanejamento();
 
 } // namespace voral::sequences

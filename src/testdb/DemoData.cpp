@@ -46,6 +46,7 @@ void preencherExercicio(db::Connection& con, int ano, int escala, bool completo,
     demo::gravarCadastros(m, carga);
     passo("Gravando planejamento e orçamento");
     demo::gravarPlanejamento(m, carga);
+    demo::gravarPlanejamentoPPA(m, carga);
     demo::gravarPlanejamentoLOA(m, carga);
     passo("Gravando licitações, contratos, obras e patrimônio");
     demo::gravarCompras(m, carga);

@@ -310,6 +310,8 @@ std::vector<Empenho> restosDoAnoAnterior(int ano);
 
 void gravarCadastros(Modelo& m, Carga& c);
 void gravarPlanejamento(Modelo& m, Carga& c);
+// The plan's exclusions that the budget part leaves out (DemoPlanejamentoPPA.cpp).
+void gravarPlanejamentoPPA(const Modelo& m, Carga& c);
 // The guidelines-law annex items only the budget-law files read.
 void gravarPlanejamentoLOA(Modelo& m, Carga& c);
 void gravarCompras(Modelo& m, Carga& c);

@@ -15,5 +15,7 @@ std::vector<Gerador> geradoresContabilLiquidacao();
 std::vector<Gerador> geradoresPlanejamentoLOA();
 // Tesouraria: bank accounts, cash and bank movements, statements and reconciliation.
 std::vector<Gerador> geradoresTesouraria();
+// Planejamento: the multi-year plan's programmes, indicators and actions.
+std::vector<Gerador> geradoresPlanejamentoPPA();
 
 } // namespace voral::generation::modulos
