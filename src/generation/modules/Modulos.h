@@ -11,5 +11,9 @@ std::vector<Gerador> geradoresCadastros();
 std::vector<Gerador> geradoresContabil();
 // Contábil: liquidations, their documents and payments.
 std::vector<Gerador> geradoresContabilLiquidacao();
+// Licitações: biddings, their items, participants, opinions, winners and commissions.
+std::vector<Gerador> geradoresLicitacoes();
+// Contratos: contracts, their parties and resources, amendments and publications.
+std::vector<Gerador> geradoresContratos();
 
 } // namespace voral::generation::modulos
