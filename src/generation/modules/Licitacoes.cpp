@@ -10,11 +10,10 @@
 // database is ever written into the query text.
 #include "db/QueryDataset.h"
 #include "generation/DmGeraArquivos.h"
+#include "generation/RegrasExecucao.h"
 #include "generation/modules/Comum.h"
 #include "generation/modules/Modulos.h"
 #include "shell/FragmentosSql.h"
-#include "validation/BaseDados_TCE.h"
-#include "validation/UMsg.h"
 #include "validation/VerificacoesConjunto.h"
 
 #include <string>
@@ -482,18 +481,12 @@ Gerador VencedorLicitacao() {
     // The month's lots are checked first; when one is not a number nothing is written and the
     // file fails, so the remittance is not taken for complete without its winners.
     g.corpo = [](ContextoArquivo& c) {
-        validation::TDM_TCE tce(c.motor().DM());
-        validation::TMSG msg(tce);
-        validation::VerificacoesConjunto v(msg);
-        v.exercicio = c.p.MEXER;
-        const bool achou = v.VencedorLicitacao_INCON(c.p.IDPESSOA, c.p.MES1(), c.p.MEXER);
-        db::Dataset& log = tce.CdsLogErros();
-        if (log.active())
-            for (log.first(); !log.eof(); log.next())
-                c.erro(log.field("DESCRICAO").asString(), static_cast<int>(log.field("LINHA").asInt()),
-                       log.field("RESOLVER").asString());
+        const bool achou = c.motor().Regras().Conjunto([&](validation::VerificacoesConjunto& v) {
+            return v.VencedorLicitacao_INCON(c.p.IDPESSOA, c.p.MES1(), c.p.MEXER);
+        });
         if (achou) {
-            c.marcarErro();
+            c.erroDoArquivo("Nenhum vencedor foi gravado: há lote que não é número entre os vencedores do mês.",
+                            "Corrija o número do lote no cadastro da licitação e gere o arquivo novamente.");
             return;
         }
         c.laco(consultaVencedores(c.p));
