@@ -49,8 +49,10 @@ void preencherExercicio(db::Connection& con, int ano, int escala, bool completo,
     passo("Gravando licitações, contratos, obras e patrimônio");
     demo::gravarCompras(m, carga);
     demo::gravarExecucao(m, carga, passo);
+    demo::gravarLicitacoes(m, carga);
     passo("Gravando cadastros do VORAL");
     demo::gravarRegistros(m, carga);
+    demo::completarLicitacoes(m, carga);
     carga.fim();
 }
 
