@@ -318,3 +318,36 @@ TEST_F(DbLicitacoes, CertificatesAreTheEntitysSuppliersOfTheMonth) {
     EXPECT_FALSE(existe("Certidao"));
     EXPECT_EQ(status("Certidao"), -99);
 }
+
+// A bidding whose item is paid from a source tied to agreements: the agreement without the
+// court's registration code goes out with its sequence, the registered one with its code; an
+// agreement the numbering never reached fails the file instead of going out as zeros.
+TEST_F(DbLicitacoes, BiddingsOfAgreementsCarryTheAgreementsSequenceOrCode) {
+    db::Transaction tr = dm_->Conexao().begin();
+    const auto fonte = tr.queryRow("SELECT FIRST 1 D.FICHA, D.VINGRUPO, D.VINCODIGO FROM DESDIS D INNER JOIN VINCODIGO V ON "
+                                   "V.VINGRUPO = D.VINGRUPO AND V.VINCODIGO = D.VINCODIGO WHERE V.VINCULADO = 'S' AND "
+                                   "D.EMPRESA = 1 AND NOT EXISTS (SELECT 1 FROM CADCONV C WHERE C.VINGRUPO = D.VINGRUPO AND "
+                                   "C.VINCODIGO = D.VINCODIGO) ORDER BY D.FICHA");
+    tr.commit();
+    ASSERT_EQ(fonte.size(), 3u);
+    completa(9601, 61, 1, d(3, 10), "00");
+    sql("UPDATE CADPROLIC SET FICHA = ? WHERE NUMLIC = 9601", {fonte[0]});
+    sql("INSERT INTO CADCONV (CONVENIO, NUMERO, ANO, DATA, TIPOESFERA, VINGRUPO, VINCODIGO, EMPRESA, SEQ_ORDCRO, PR_CODSIT) "
+        "VALUES (991, '991/2025', 2025, '2025-01-05', 'E', ?, ?, 1, 7, NULL)",
+        {fonte[1], fonte[2]});
+    sql("INSERT INTO CADCONV (CONVENIO, NUMERO, ANO, DATA, TIPOESFERA, VINGRUPO, VINCODIGO, EMPRESA, SEQ_ORDCRO, PR_CODSIT) "
+        "VALUES (992, '992/2025', 2025, '2025-01-05', 'E', ?, ?, 1, NULL, '55555')",
+        {fonte[1], fonte[2]});
+
+    const ResultadoRemessa r = gerar("03", {"LicitacaoXConvenio", "LicitacaoXConvenioSIT"});
+    ASSERT_EQ(r.situacao, SituacaoRemessa::Sucesso) << r.mensagem << motivos();
+    EXPECT_EQ(separar(arquivo("LicitacaoXConvenio")), (std::vector<std::string>{"1234567|61|2025|3|000000007|"}));
+    EXPECT_EQ(separar(arquivo("LicitacaoXConvenioSIT")), (std::vector<std::string>{"1234567|61|2025|3|55555|"}));
+
+    sql("UPDATE CADCONV SET SEQ_ORDCRO = NULL WHERE CONVENIO = 991");
+    gerar("03", {"LicitacaoXConvenio"});
+    EXPECT_EQ(status("LicitacaoXConvenio"), STATUS_COM_ERRO);
+    const auto a = achados("LIC");
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].descricao, "Convênio sem o código sequencial do SIM-AM: a vinculação não pode ser enviada.");
+}
