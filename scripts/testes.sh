@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs, builds, starts the Firebird server on loopback and runs every test: the database
-# tests run once on the embedded engine and once over TCP.
+# Installs, builds the tree instrumented with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-san/), starts the Firebird server on loopback and runs every test on that tree: the
+# database tests once on the embedded engine and once over TCP, the windows offscreen. A
+# sanitizer report ends its process with exit code 86, which fails the test and the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dependencias.sh
-bash scripts/compilar.sh
+bash scripts/compilar.sh --sanitizado
 bash scripts/servidor-firebird.sh
-cd build
+source scripts/sanitizadores.sh
+cd build-san
 ctest --output-on-failure -j"$(nproc)" --timeout 900

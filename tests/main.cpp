@@ -1,6 +1,11 @@
+#include "db/Firebird.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    // Like the program: the embedded engine's threads end before the process does.
+    voral::db::shutdownClients();
+    return rc;
 }

@@ -111,20 +111,23 @@ void listar(const validation::TDM_TCE& tce, const std::string& caminho) {
     }
 }
 
-void listarJson(const validation::TDM_TCE& tce, const validation::ModuloLog& m, const std::string& caminho) {
-    db::Dataset log = tce.CdsLogErros();
+// The entries of `entradas` as one JSON object; none (an empty log) gives an empty list.
+void listarJson(const db::Dataset* entradas, const validation::ModuloLog& m, const std::string& caminho) {
     std::ostringstream out;
     out << "{\"modulo\":" << jsonString(m.sigla) << ",\"arquivo\":" << jsonString(caminho) << ",\"entradas\":[";
-    bool primeiro = true;
-    for (log.first(); !log.eof(); log.next()) {
-        const db::Value data = log.field("DATA"), hora = log.field("HORA");
-        out << (primeiro ? "" : ",") << "{\"arquivo\":" << jsonString(log.field("ARQUIVO").asString())
-            << ",\"linha\":" << log.field("LINHA").asInt()
-            << ",\"descricao\":" << jsonString(log.field("DESCRICAO").asString())
-            << ",\"resolver\":" << jsonString(log.field("RESOLVER").asString())
-            << ",\"data\":" << jsonString(data.isNull() ? "" : data.asDate()->br())
-            << ",\"hora\":" << jsonString(hora.isNull() ? "" : hora.asTime()->str()) << "}";
-        primeiro = false;
+    if (entradas) {
+        db::Dataset log = *entradas;
+        bool primeiro = true;
+        for (log.first(); !log.eof(); log.next()) {
+            const db::Value data = log.field("DATA"), hora = log.field("HORA");
+            out << (primeiro ? "" : ",") << "{\"arquivo\":" << jsonString(log.field("ARQUIVO").asString())
+                << ",\"linha\":" << log.field("LINHA").asInt()
+                << ",\"descricao\":" << jsonString(log.field("DESCRICAO").asString())
+                << ",\"resolver\":" << jsonString(log.field("RESOLVER").asString())
+                << ",\"data\":" << jsonString(data.isNull() ? "" : data.asDate()->br())
+                << ",\"hora\":" << jsonString(hora.isNull() ? "" : hora.asTime()->str()) << "}";
+            primeiro = false;
+        }
     }
     out << "]}\n";
     std::cout << out.str();
@@ -158,7 +161,11 @@ int cmdLog(const ArgumentosComando& a) {
         const std::string caminho = validation::CaminhoLogModulo(dm.Config(), m->sigla);
         switch (validation::AbrirLogParaVisualizar(tce, *m, msg)) {
         case validation::VisualizacaoLog::ArquivoAusente: std::cerr << "  " << caminho << "\n"; return 1;
-        case validation::VisualizacaoLog::Vazio: gravarLogVazio(tce, *m, pdf, csv); return kSaidaOk;
+        case validation::VisualizacaoLog::Vazio:
+            // The notice went to the error stream; a program reading the output still gets its result.
+            if (a.flag("--json") && !csv && !pdf) listarJson(nullptr, *m, caminho);
+            gravarLogVazio(tce, *m, pdf, csv);
+            return kSaidaOk;
         case validation::VisualizacaoLog::Relatorio: break;
         }
 
@@ -174,7 +181,7 @@ int cmdLog(const ArgumentosComando& a) {
         }
         if (!csv && !pdf) {
             if (a.flag("--json"))
-                listarJson(tce, *m, caminho);
+                listarJson(&tce.CdsLogErros(), *m, caminho);
             else
                 listar(tce, caminho);
         }

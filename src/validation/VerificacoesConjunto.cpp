@@ -91,8 +91,14 @@ bool VerificacoesConjunto::comparar(const db::Decimal& modulo, const db::Decimal
     return true;
 }
 
-bool VerificacoesConjunto::semSequencia(const db::Dataset& ds, const std::string& arquivo, const std::string& movimento) {
+bool VerificacoesConjunto::semSequencia(const db::Dataset& ds, const std::string& arquivo, const std::string& movimento,
+                                        const std::string& tabela, const std::string& idpessoa, const std::string& mes,
+                                        const std::string& fonteSql, const std::vector<db::Value>& fonteParams) {
     if (!ds.isEmpty()) return false;
+    if (abrir(fonteSql, fonteParams).isEmpty()) return false; // nothing moved in the plan this month
+    const std::string carimbadas = "SELECT FIRST 1 1 FROM " + tabela + " WHERE IDPESSOA = ? AND SEQ_ORDCRO = " +
+                                   std::to_string(std::stoi(MesSql(mes)));
+    if (!abrir(carimbadas, {idpessoa}).isEmpty()) return false; // numbered, only not dated in the month
     msg_.Log(arquivo, "Atualização de código sequencial para o arquivo não foi realizado.", 0,
              "Execute o procedimento de atualização de sequência de códigos.\rMÓDULO VORAL - ATU. SEQUÊNCIAS - " + movimento);
     return true;

@@ -105,9 +105,15 @@ private:
     // cannot be read or has no COD column is logged under `arquivoLog` and answers false too,
     // with `ilegivel` set.
     bool anexoLdo(const std::string& nomeArquivo, const std::string& arquivoLog, db::Dataset& ds, bool& ilegivel);
-    // The sequence-missing check of the court-numbered movement tables: logs and answers true
-    // when the movement query returned nothing.
-    bool semSequencia(const db::Dataset& ds, const std::string& arquivo, const std::string& movimento);
+    // The sequence-missing check of the plan's movement tables, which the sequence update
+    // rebuilds month by month and stamps with the month in SEQ_ORDCRO. Logs and answers true
+    // when the rule's query `ds` found nothing although the month has movements in the plan
+    // (`fonteSql` answers a row when it has; its parameters are `fonteParams`) and `tabela`
+    // holds no row of the entity stamped with the month. A month without movements is no
+    // finding.
+    bool semSequencia(const db::Dataset& ds, const std::string& arquivo, const std::string& movimento,
+                      const std::string& tabela, const std::string& idpessoa, const std::string& mes,
+                      const std::string& fonteSql, const std::vector<db::Value>& fonteParams);
     // 5181 and 5182: the fiscal documents of each liquidation against its amount.
     bool documentosDaLiquidacao(const std::string& idpessoa, const std::string& mes, const std::string& ano, bool estorno);
     void aguarde(const std::string& op, const std::string& msg = {}, long total = 0);

@@ -3,6 +3,7 @@
 // opening, and the agreements.
 #include "db/QueryDataset.h"
 #include "shell/BaseDados.h"
+#include "validation/ConsultasArquivos.h"
 #include "validation/UMsgRegras.h"
 #include "validation/VerificacoesComum.h"
 #include "validation/VerificacoesConjunto.h"
@@ -87,7 +88,9 @@ bool VerificacoesConjunto::Liquidacao_MSG(const std::string& idpessoa, const std
                            "as contas iniciadas com 6.2.2.1.3.03 ou 6.3.1.3",
                            "a movimentação de Liquidação para o mês de referência dentro do Módulo Contas. ", " é diferente ",
                            " e conta 6.3.1.3 (RP NÃO PROCESSADOS LIQUIDADOS A PAGAR) com o valor "});
-    achou |= comparar(soma(base + " AND D.EXTRA = 'S' AND D.BALCO STARTING WITH '3211'", {idpessoa}),
+    // The ledger side takes only the liquidation event, not the reversals booked on the same
+    // account with events of their own: the module side takes the liquidations alone.
+    achou |= comparar(soma(base + " AND D.EXTRA = 'S' AND D.BALCO STARTING WITH '3211' AND L.VADEM > 0", {idpessoa}),
                       TotalDiario(idpessoa, "6313", true, mes, " AND C.EVENTO = '3.R.054'"),
                       {"Empenho", "REGRA 5180: A soma da Liquidações de Restos a Pagar com o valor ",
                        " do total de (Créditos - Débitos) da conta 6.3.1.3 (RP NÃO PROCESSADOS LIQUIDADOS A PAGAR) ",
@@ -155,12 +158,15 @@ bool VerificacoesConjunto::documentosDaLiquidacao(const std::string& idpessoa, c
 bool VerificacoesConjunto::Pagamento_MSG(const std::string& idpessoa, const std::string& mes, const std::string& ano) {
     aguarde("CRIAR", "Pagamento");
     aguarde("TOTAL", "", 2);
+    // The accounts paid net the reversals (a reversal debits them back), so the payments of the
+    // month are summed with their reversals, the negative amounts: a month with a reversal is
+    // not a difference.
     const std::string base =
         "SELECT COALESCE(SUM(P.VALOR), 0) AS TOTAL FROM RATEIO_PAGAMENTO P INNER JOIN DESCON B ON B.CONTA = P.CONTA "
         "INNER JOIN DESPES E ON E.PKEMP = P.PKEMP INNER JOIN DESDIS D ON D.FICHA = E.FICHA "
         "INNER JOIN DESSUB S ON S.PKEMP = P.PKEMP AND S.NUMSUB = P.NUMSUB "
         "INNER JOIN VIEWLIQ L ON L.PKEMP = P.PKEMP AND L.NUMSUB = S.NUMLIQ "
-        "INNER JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA WHERE T.CODAUDESP = ? AND P.VALOR > 0 "
+        "INNER JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA WHERE T.CODAUDESP = ? "
         "AND EXTRACT(MONTH FROM P.DTLAN) = " +
         mesNumero(mes) + " AND EXTRACT(YEAR FROM P.DTLAN) = " + anoSql(ano);
     const char* passo = "a movimentação de pagamento para o mês de referência dentro do Módulo Contas. ";
@@ -226,15 +232,8 @@ bool VerificacoesConjunto::MovimentoContabilMensal_INCONS(const std::string& idp
 }
 
 bool VerificacoesConjunto::DetalheEmpenho_INCONS(const std::string& idpessoa, const std::string& mes, const std::string& ano) {
-    db::Dataset ds = abrir(
-        // The supplier's kind in the accounting product (1 company, 2 person) as the court's
-        // document type (3 CNPJ, 2 CPF).
-        "SELECT E.NEMPG, E.FICHA, E.CODIF, CASE F.CODTIP WHEN 1 THEN '3' WHEN 2 THEN '2' ELSE '' END AS TIPODOC, "
-        "REPLACE(REPLACE(REPLACE(COALESCE(F.INSMF, ''), '.', ''), '-', ''), '/', '') AS CNPJCREDOR "
-        "FROM DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA INNER JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA "
-        "LEFT JOIN DESFOR F ON F.CODIF = E.CODIF WHERE T.CODAUDESP = ? AND EXTRACT(MONTH FROM E.DATAE) = " +
-            mesNumero(mes) + " AND EXTRACT(YEAR FROM E.DATAE) = " + anoSql(ano) + " ORDER BY E.DATAE, E.NEMPG",
-        {idpessoa});
+    // The file's own rows in the file's order: record N is line N of "DetalheEmpenho".
+    db::Dataset ds = abrir(ConsultaDetalheEmpenho(mes, ano, idpessoa));
     RegrasTMSG regras(msg_);
     aguarde("CRIAR", "Detalhe do Empenho.");
     aguarde("TOTAL", "", ds.recordCount());

@@ -29,6 +29,30 @@ std::string doMes(const std::string& alias, const std::string& mes, const std::s
            " AND EXTRACT(YEAR FROM " + alias + ".DTMOV) = " + anoSql(ano);
 }
 
+// The plan's movements of the month as the sequence update selects them: the items registered
+// with the plan ("NV", January only; actions also in their send month), those included by an
+// alteration law that takes effect in the month ("IN") and the alterations of such a law. The
+// query answers one row when there is any. `item` is the plan's table of the item, `alteracao`
+// its table of alterations; `entidade` restricts both to the entity's items (actions carry
+// their entity, programmes and goals belong to the whole plan) and then takes the court code
+// as a parameter, once per branch.
+std::string movimentosDoPlano(const char* item, const char* alteracao, bool entidade, const std::string& mes,
+                              const std::string& ano) {
+    const std::string m = MesSql(mes);
+    const std::string lei = " AND EXTRACT(MONTH FROM L.DTINIALT) = " + std::to_string(std::stoi(m)) +
+                            " AND EXTRACT(YEAR FROM L.DTINIALT) = " + anoSql(ano);
+    const std::string daEntidade = entidade ? " INNER JOIN TABEMPRESA E ON E.EMPRESA = I.EMPRESA" : "";
+    const std::string codigo = entidade ? " AND E.CODAUDESP = ?" : "";
+    std::string registrados = m == "01" ? "1 = 1" : "1 = 0";
+    if (entidade) registrados = "(" + registrados + " OR I.ENVIOTCE = '" + m + "')";
+    return std::string("SELECT FIRST 1 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM ") + item + " I" + daEntidade +
+           " WHERE COALESCE(I.TIPO_LANC, 'NV') <> 'IN' AND " + registrados + codigo + ") OR EXISTS (SELECT 1 FROM " + item +
+           " I" + daEntidade + " INNER JOIN PPA_CADASTRO L ON L.CODLEI = I.CODLEI WHERE I.TIPO_LANC = 'IN'" + codigo + lei +
+           ") OR EXISTS (SELECT 1 FROM " + alteracao + " X" +
+           (entidade ? std::string(" INNER JOIN ") + item + " I ON I.CODACAO = X.CODACAO" + daEntidade : std::string()) +
+           " INNER JOIN PPA_CADASTRO L ON L.CODLEI = X.CODLEI WHERE 1 = 1" + codigo + lei + ")";
+}
+
 } // namespace
 
 bool VerificacoesConjunto::MovimentoIndicador_INCONS(const std::string& idpessoa, const std::string& mes,
@@ -43,7 +67,8 @@ bool VerificacoesConjunto::MovimentoIndicador_INCONS(const std::string& idpessoa
                            {idpessoa});
     aguarde("CRIAR", "Movimento de Indicador.");
     aguarde("TOTAL", "", ds.recordCount());
-    if (semSequencia(ds, A, "MOVIMENTO INDICADOR")) {
+    if (semSequencia(ds, A, "MOVIMENTO INDICADOR", "PR_MOVIMENTOINDICADOR", idpessoa, mes,
+                     movimentosDoPlano("PPA_METAS", "PPA_METAALT", false, mes, ano), {})) {
         aguarde("DESTRUIR");
         return true;
     }
@@ -98,7 +123,8 @@ bool VerificacoesConjunto::MovimentoPrograma_MSG(const std::string& idpessoa, co
                            {idpessoa});
     aguarde("CRIAR", "Movimento de Programa.");
     aguarde("TOTAL", "", ds.recordCount());
-    if (semSequencia(ds, A, "MOVIMENTO PROGRAMA")) {
+    if (semSequencia(ds, A, "MOVIMENTO PROGRAMA", "PR_MOVIMENTOPROGRAMA", idpessoa, mes,
+                     movimentosDoPlano("PPA_PROGRAMA", "PPA_PROGALT", false, mes, ano), {})) {
         aguarde("DESTRUIR");
         return true;
     }
@@ -132,7 +158,8 @@ bool VerificacoesConjunto::MovimentoAcao_MSG(const std::string& idpessoa, const 
                            {idpessoa});
     aguarde("CRIAR", "Movimento de Ação.");
     aguarde("TOTAL", "", ds.recordCount());
-    if (semSequencia(ds, A, "MOVIMENTO AÇÃO")) {
+    if (semSequencia(ds, A, "MOVIMENTO AÇÃO", "PR_MOVIMENTOACAO", idpessoa, mes,
+                     movimentosDoPlano("PPA_ACOES", "PPA_ACAOALT", true, mes, ano), {idpessoa, idpessoa, idpessoa})) {
         aguarde("DESTRUIR");
         return true;
     }

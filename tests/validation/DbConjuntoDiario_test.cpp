@@ -230,6 +230,34 @@ TEST_F(DbConjuntoDiario, LiquidationsOfTheMonthAndOfCarriedOverCommitments) {
                               "contabilizado no módulo Diário.");
 }
 
+// A reversed liquidation of a carried-over commitment is booked on 6.3.1.3 with its own event:
+// rule 5179 takes every liquidation event and nets it, rule 5180 takes only the liquidation
+// event and so counts only the liquidations (positive amounts). A month with such a reversal
+// is no difference for either.
+TEST_F(DbConjuntoDiario, AReversedCarriedOverLiquidationIsNoDifference) {
+    despesa(10, 1, "N", db::Value(), db::Value(), 100000);
+    despesa(20, 1, "S", "321100", "N");
+    empenho(1, 10, dia(2, 5), 50000);
+    empenho(3, 20, db::Date{2024, 5, 5}, 9000);
+    liquidacao(1, 1, dia(3, 10), 20000);
+    liquidacao(3, 1, dia(3, 11), 5000);
+    liquidacao(3, 2, dia(3, 14), -1300);
+    diario(1, "6221303010000000000", dia(3, 10), 6, "3.R.018", 0, 20000);
+    diario(1, "6313000000000000000", dia(3, 11), 6, "3.R.054", 0, 5000);
+    diario(1, "6313000000000000000", dia(3, 14), 8, "3.R.023", 1300, 0);
+    EXPECT_FALSE(v_->Liquidacao_MSG("1234567", "'03'", "2025"));
+    EXPECT_TRUE(achados().empty());
+
+    // A liquidation missing from the ledger is still found, with the liquidations' total.
+    sql("DELETE FROM CONDIA_TCE WHERE EVENTO = '3.R.054'");
+    EXPECT_TRUE(v_->Liquidacao_MSG("1234567", "'03'", "2025"));
+    const auto a = achados();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[1].descricao, "REGRA 5180: A soma da Liquidações de Restos a Pagar com o valor 50,00 é diferente \r do total de "
+                              "(Créditos - Débitos) da conta 6.3.1.3 (RP NÃO PROCESSADOS LIQUIDADOS A PAGAR) \r com o valor 0,00 "
+                              "contabilizado no módulo Diário.");
+}
+
 // Rules 5181 and 5182: the fiscal documents of each liquidation (invoices, other fiscal
 // documents but type 1, or the liquidation itself when it has none) against its amount.
 TEST_F(DbConjuntoDiario, FiscalDocumentsOfEachLiquidation) {
@@ -306,6 +334,49 @@ TEST_F(DbConjuntoDiario, PaymentsOfTheMonth) {
     EXPECT_EQ(a[0].resolver, " 1 - Verifique os valores informados de Débito e Crédito para as contas iniciadas com 6.3.1.4 e "
                              "6.3.2.2 \r do módulo Diário Razão.\r 2 - Verifique a movimentação de pagamento para o mês de "
                              "referência dentro do Módulo Contas. ");
+}
+
+// A reversed payment debits the paid account back, so the month's payments count with their
+// reversals (negative amounts): a month with a reversal booked on both sides is no
+// difference, and a reversal missing from the ledger is found with the net amounts.
+TEST_F(DbConjuntoDiario, PaymentReversalsCountOnBothSides) {
+    despesa(10, 1, "N", db::Value(), db::Value(), 100000);
+    despesa(20, 1, "S", "321100", "N");
+    empenho(1, 10, dia(2, 5), 50000);
+    empenho(3, 20, db::Date{2024, 5, 5}, 9000);
+    liquidacao(1, 1, dia(3, 10), 20000);
+    liquidacao(3, 1, db::Date{2024, 6, 10}, 9000);
+    sql("INSERT INTO DESCON (CONTA, BANCO) VALUES ('1', '001')");
+    // Instalment 2 reverses instalment 1, on the same liquidation.
+    for (int pkemp : {1, 3}) {
+        sql("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, VALOR) VALUES (?, 1, 1, 100)", {pkemp});
+        sql("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, NUMLIQ, VALOR) VALUES (?, 2, 1, 1, -25)", {pkemp});
+    }
+    int id = 0;
+    const auto pagamento = [&](int pkemp, int numsub, const db::Date& d, std::int64_t c) {
+        sql("INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, DTLAN, VALOR, CONTA) VALUES (?,1,?,?,?,?,'1')",
+            {++id, pkemp, numsub, d, reais(c)});
+    };
+    pagamento(1, 1, dia(3, 5), 10000);
+    pagamento(1, 2, dia(3, 25), -2500);
+    pagamento(3, 1, dia(3, 6), 9000);
+    pagamento(3, 2, dia(3, 26), -900);
+    pagamento(1, 1, dia(2, 27), 777); // February's: another month
+    diario(1, "6221304010000000000", dia(3, 5), 7, "4.R.001", 0, 10000);
+    diario(1, "6221304010000000000", dia(3, 25), 8, "4.R.002", 2500, 0);
+    diario(1, "6314000000000000000", dia(3, 6), 7, "4.R.003", 0, 9000);
+    diario(1, "6314000000000000000", dia(3, 26), 8, "4.R.003", 900, 0);
+    EXPECT_FALSE(v_->Pagamento_MSG("1234567", "'03'", "2025"));
+    EXPECT_TRUE(achados().empty());
+
+    // The year's reversal left out of the ledger.
+    sql("DELETE FROM CONDIA_TCE WHERE EVENTO = '4.R.002'");
+    EXPECT_TRUE(v_->Pagamento_MSG("1234567", "'03'", "2025"));
+    const auto a = achados();
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].descricao, "REGRA 5197: A soma dos Pagamentos com o valor 75,00 é diferente \r do total de (Créditos - "
+                              "Débitos) da conta 6.2.2.1.3.04 (CRÉDITO EMPENHADO PAGO) \r com o valor 100,00 contabilizado "
+                              "no módulo Diário.");
 }
 
 // Rules 5107 and 5108: the commitments carried over at the opening against the inscription

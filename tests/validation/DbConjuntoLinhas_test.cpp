@@ -75,8 +75,8 @@ TEST_F(DbConjuntoLinhas, IndicatorMovementsOfTheMonth) {
          {"ERRO 19: Não foi informado a justificativa na lei ligada ao indicador e programa. "}},
         {"medida 01 é textual", [&] { indicador("5", "S", 1, "2", nulo, "01"); },
          {"ERRO 1457: Tipo de unidade de medida não informado ou não existe na tabela padrão do TCE. "}},
-        {"nenhum movimento no mês", [&] { indicador("10", "H", 5, "1", "Lei", "1", dia(4, 5)); },
-         {"Atualização de código sequencial para o arquivo não foi realizado."}},
+        // The plan has no movement in March: an empty month is nothing to number.
+        {"nenhum movimento no mês", [&] { indicador("10", "H", 5, "1", "Lei", "1", dia(4, 5)); }, {}},
     };
     for (const auto& c : casos) {
         sql("DELETE FROM PR_MOVIMENTOINDICADOR");
@@ -95,7 +95,12 @@ TEST_F(DbConjuntoLinhas, IndicatorMovementsOfTheMonth) {
                                                      "MÓDULO PPA - CADASTRO DE PROGRAMAS DO PPA/LDO - (CÓDIGO LEI Nº 1, PROGRAMA Nº "
                                                      "0001, META (INDICADOR) Nº 7)",
                                                      1}));
+    // A goal altered by a law of March that no sequence update has stamped yet.
     sql("DELETE FROM PR_MOVIMENTOINDICADOR");
+    sql("INSERT INTO PPA_CADASTRO (CODLEI, LEI, MODULO, TIPO_LANC, ANOINI, ANOFIM, DTINIALT) "
+        "VALUES (5, '2100', 'PPA', 'AL', 2022, 2025, ?)",
+        {dia(3, 15)});
+    sql("INSERT INTO PPA_METAALT (CODALT, CODMETA, CODPROG, CODLEI, SITUACAO) VALUES (1, 7, 1, 5, 'AL')");
     limparLog();
     v_->MovimentoIndicador_INCONS("1234567", "'03'", "2025");
     EXPECT_EQ(achados().at(0).resolver,
@@ -153,6 +158,117 @@ TEST_F(DbConjuntoLinhas, ProgrammeAndActionMovementsOfTheMonth) {
     EXPECT_EQ(a[0].resolver, "MÓDULO PPA - CADASTRO DE UNIDADE DE MEDIDA (SIGLA UN)");
     EXPECT_EQ(a[1].arquivo, "MovimentoPrograma");
     EXPECT_EQ(a[1].resolver, "CADASTRO DE LEI DO PPA/LDO (CÓDIGO LEI Nº 1, PROGRAMA Nº 0001, AÇÃO Nº 3)");
+}
+
+// The sequence-missing check of the plan's movement tables. The sequence update rebuilds them
+// month by month and stamps each row with the month; a month is a finding only when the plan
+// moved in it (items registered with the plan, in January or, for an action, in its send month;
+// items included or altered by a law that takes effect in the month) and the table holds no row
+// of the entity stamped with the month. A month in which nothing moved has nothing to number.
+TEST_F(DbConjuntoLinhas, SequenceMissingOnlyForPlanMovementsLeftUnstamped) {
+    const std::string falta = "Atualização de código sequencial para o arquivo não foi realizado.";
+    // One law of alteration in effect from March 15 (5) and one from April 10 (6).
+    const auto reiniciar = [&] {
+        for (const char* t : {"PR_MOVIMENTOINDICADOR", "PR_MOVIMENTOPROGRAMA", "PR_MOVIMENTOACAO", "PPA_METAALT", "PPA_PROGALT",
+                              "PPA_ACAOALT", "PPA_ACOES", "PPA_METAS", "PPA_PROGRAMA", "PPA_CADASTRO", "TABPROJATIV"})
+            sql(std::string("DELETE FROM ") + t);
+        plano();
+        sql("INSERT INTO PPA_CADASTRO (CODLEI, LEI, MODULO, TIPO_LANC, ANOINI, ANOFIM, DTINIALT) "
+            "VALUES (5, '2100', 'PPA', 'AL', 2022, 2025, ?)",
+            {dia(3, 15)});
+        sql("INSERT INTO PPA_CADASTRO (CODLEI, LEI, MODULO, TIPO_LANC, ANOINI, ANOFIM, DTINIALT) "
+            "VALUES (6, '2110', 'PPA', 'AL', 2022, 2025, ?)",
+            {dia(4, 10)});
+    };
+    struct Movimento {
+        const char* nome;
+        std::function<bool(const std::string& mes)> regra;
+        std::function<void(int lei, int empresa)> inclusao;
+        std::function<void(int lei)> alteracao;
+        std::function<void(int mes)> carimbo; // a row of the table stamped with the month, dated January 1
+    };
+    const std::vector<Movimento> movimentos = {
+        {"indicador", [&](const std::string& m) { return v_->MovimentoIndicador_INCONS("1234567", m, "2025"); },
+         [&](int lei, int) { sql("INSERT INTO PPA_METAS (CODMETA, CODLEI, CODPROG, TIPO_LANC) VALUES (8, ?, 1, 'IN')", {lei}); },
+         [&](int lei) {
+             sql("INSERT INTO PPA_METAALT (CODALT, CODMETA, CODPROG, CODLEI, SITUACAO) VALUES (1, 7, 1, ?, 'AL')", {lei});
+         },
+         [&](int mes) {
+             sql("INSERT INTO PR_MOVIMENTOINDICADOR (IDPESSOA, CODMETA, CODLEI, SEQ_ORDCRO, TIPOMOV, DTMOV) "
+                 "VALUES ('1234567', 8, 5, ?, '1', ?)",
+                 {mes, dia(1, 1)});
+         }},
+        {"programa", [&](const std::string& m) { return v_->MovimentoPrograma_MSG("1234567", m, "2025"); },
+         [&](int lei, int) {
+             sql("INSERT INTO PPA_PROGRAMA (CODPROG, PROGRAMA, CODLEI, TIPO_LANC) VALUES (3, '0003', ?, 'IN')", {lei});
+         },
+         [&](int lei) { sql("INSERT INTO PPA_PROGALT (CODALT, CODPROG, CODLEI, SITUACAO) VALUES (1, 1, ?, 'AL')", {lei}); },
+         [&](int mes) {
+             sql("INSERT INTO PR_MOVIMENTOPROGRAMA (IDPESSOA, PROGRAMA, CODLEI, SEQ_ORDCRO, TIPOMOV, DTMOV) "
+                 "VALUES ('1234567', '0003', 5, ?, '1', ?)",
+                 {mes, dia(1, 1)});
+         }},
+        {"ação", [&](const std::string& m) { return v_->MovimentoAcao_MSG("1234567", m, "2025"); },
+         [&](int lei, int empresa) {
+             sql("INSERT INTO PPA_ACOES (CODACAO, CODPROG, CODLEI, EMPRESA, PROJATIV, TIPO_LANC) VALUES (4, 1, ?, ?, '2001', 'IN')",
+                 {lei, empresa});
+         },
+         [&](int lei) {
+             sql("INSERT INTO PPA_ACAOALT (CODALT, CODACAO, CODPROG, CODLEI, SITUACAO) VALUES (1, 3, 1, ?, 'AL')", {lei});
+         },
+         [&](int mes) {
+             sql("INSERT INTO PR_MOVIMENTOACAO (IDPESSOA, CODACAO, CODLEI, SEQ_ORDCRO, TIPOMOV, DTMOV) "
+                 "VALUES ('1234567', 4, 5, ?, '1', ?)",
+                 {mes, dia(1, 1)});
+         }},
+    };
+    struct CasoSeq {
+        const char* nome;
+        std::string mes;
+        std::function<void(const Movimento&)> preparar;
+        bool achado;
+    };
+    const std::vector<CasoSeq> casos = {
+        {"março sem movimento no plano", "'03'", [](const Movimento&) {}, false},
+        {"janeiro: os itens do plano, sem numeração", "01", [](const Movimento&) {}, true},
+        {"inclusão por lei de março, sem numeração", "'03'", [](const Movimento& m) { m.inclusao(5, 1); }, true},
+        {"inclusão por lei de março, carimbada em março", "'03'",
+         [](const Movimento& m) {
+             m.inclusao(5, 1);
+             m.carimbo(3);
+         },
+         false},
+        {"inclusão de março carimbada só em fevereiro", "'03'",
+         [](const Movimento& m) {
+             m.inclusao(5, 1);
+             m.carimbo(2);
+         },
+         true},
+        {"alteração por lei de março", "'03'", [](const Movimento& m) { m.alteracao(5); }, true},
+        {"alteração por lei de abril, vista em março", "'03'", [](const Movimento& m) { m.alteracao(6); }, false},
+    };
+    for (const Movimento& mov : movimentos)
+        for (const CasoSeq& c : casos) {
+            reiniciar();
+            c.preparar(mov);
+            limparLog();
+            EXPECT_EQ(mov.regra(c.mes), c.achado) << mov.nome << ": " << c.nome;
+            EXPECT_EQ(descricoes(), c.achado ? std::vector<std::string>{falta} : std::vector<std::string>{})
+                << mov.nome << ": " << c.nome;
+        }
+
+    // Actions carry their entity: another entity's inclusion is not this one's to number, and a
+    // registered action moves in its send month too.
+    const Movimento& acao = movimentos[2];
+    reiniciar();
+    acao.inclusao(5, 2);
+    limparLog();
+    EXPECT_FALSE(acao.regra("'03'")) << "ação da câmara";
+    reiniciar();
+    sql("UPDATE PPA_ACOES SET ENVIOTCE = '03' WHERE CODACAO = 3");
+    limparLog();
+    EXPECT_TRUE(acao.regra("'03'")) << "ação enviada em março";
+    EXPECT_FALSE(acao.regra("'02'")) << "nada em fevereiro";
 }
 
 // Final-purpose programmes need a goal; the programme read from the movement is a parameter

@@ -1,5 +1,10 @@
+#include "generation/LogGeracao.h"
+#include "generation/RemessaMensal.h"
+#include "generation/Selecao.h"
 #include "shell/BaseDados.h"
+#include "support/Arquivos.h"
 #include "support/Demo.h"
+#include "support/TestDb.h"
 #include "validation/BaseDados_TCE.h"
 #include "validation/UInconsistencia.h"
 #include "validation/UMsg.h"
@@ -10,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 using namespace voral;
 
@@ -212,4 +219,97 @@ TEST(DbInconsistencia, EachModuleRunsItsRulesInOrderForTheMonthAndTheOpening) {
     EXPECT_EQ(subjects("001", "03", "LIC"), L{"Vencedor de Licitação."});
     EXPECT_EQ(subjects("001", "03", "OBR"), L{"Responsabilidade Técnica (Intervenções)"});
     EXPECT_EQ(subjects("001", "00", "CAD"), L{});
+}
+
+// The commitment check judges the records of "DetalheEmpenho": it must read exactly the file's
+// rows in the file's order, so that its findings name the file's lines. With every creditor's
+// document removed, each line of March's file is a finding of the file's own run and of the
+// check alike; the month's extra-budgetary commitments, which have no detail, are neither.
+TEST(DbInconsistencia, CommitmentDetailCheckReportsTheLinesOfTheFile) {
+    Demo d("verificar-detalhe");
+    d.dm.Conexao().executeCommitted("UPDATE DESFOR SET INSMF = NULL");
+    const std::string idpessoa =
+        d.dm.Conexao().begin().queryValue("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1").asString();
+
+    generation::LogGeracao logGeracao(d.tce);
+    generation::RemessaMensal remessa(d.dm, logGeracao, d.msg);
+    generation::Selecao selecao;
+    selecao.marcar("DetalheEmpenho", true);
+    generation::OpcoesRemessa o;
+    o.entidade = "001";
+    o.mes = "03";
+    o.pastaAutomatica = false;
+    o.pasta = test::tempDir() + "verificar-detalhe-saida/";
+    remessa.Executar(o, selecao);
+    const auto linhas = test::separar(test::ler(o.pasta + "DetalheEmpenho.txt"));
+    ASSERT_GT(linhas.size(), 5u);
+
+    // The creditor findings (the file also logs missing expense authorisers, which the check
+    // leaves to the register checks).
+    const auto doCredor = [](validation::TDM_TCE& tce) {
+        std::vector<test::Achado> r;
+        db::Dataset l = tce.CdsLogErros();
+        for (l.first(); !l.eof(); l.next())
+            if (l.field("ARQUIVO").asString() == "DetalheEmpenho" &&
+                l.field("DESCRICAO").asString().find("Credor") != std::string::npos)
+                r.push_back({l.field("ARQUIVO").asString(), l.field("DESCRICAO").asString(), l.field("RESOLVER").asString(),
+                             static_cast<int>(l.field("LINHA").asInt())});
+        return r;
+    };
+    ASSERT_TRUE(validation::CarregarLogModulo(d.tce, "CON"));
+    const auto doArquivo = doCredor(d.tce);
+
+    d.tce.ReiniciarLog();
+    validation::TMSG msg(d.tce);
+    validation::VerificacoesConjunto v(msg);
+    EXPECT_TRUE(v.DetalheEmpenho_INCONS(idpessoa, "'03'", d.tce.MEXER));
+    const auto daVerificacao = doCredor(d.tce);
+    EXPECT_EQ(daVerificacao, doArquivo);
+
+    // Line N of the check is the commitment written on line N of the file.
+    std::set<int> linhasAchadas;
+    for (const auto& a : daVerificacao) {
+        ASSERT_GE(a.linha, 1);
+        ASSERT_LE(a.linha, static_cast<int>(linhas.size()));
+        const std::string& l = linhas[static_cast<std::size_t>(a.linha - 1)];
+        const auto campo2 = l.find('|') + 1;
+        const std::string nempg = std::to_string(std::stoi(l.substr(campo2, l.find('|', campo2) - campo2)));
+        EXPECT_NE(a.resolver.find("(EMPENHO Nº " + nempg + "\r"), std::string::npos) << a;
+        linhasAchadas.insert(a.linha);
+    }
+    EXPECT_EQ(linhasAchadas.size(), linhas.size()) << "every line of the file is judged";
+
+    db::Transaction tr = d.dm.Conexao().begin();
+    db::Cursor extra = tr.query("SELECT E.NEMPG FROM DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA WHERE D.EMPRESA = 1 "
+                                "AND D.EXTRA = 'S' AND E.VADEM > 0 AND EXTRACT(MONTH FROM E.DATAE) = 3 "
+                                "AND EXTRACT(YEAR FROM E.DATAE) = " +
+                                d.tce.MEXER);
+    int extras = 0;
+    while (extra.next()) {
+        ++extras;
+        const std::string nempg = extra[0].asString();
+        for (const auto& a : daVerificacao)
+            EXPECT_EQ(a.resolver.find("(EMPENHO Nº " + nempg + "\r"), std::string::npos) << "extra-budgetary " << nempg;
+    }
+    EXPECT_GT(extras, 0) << "the demo's March has extra-budgetary commitments";
+}
+
+// The demo's March books its payment reversals and holds extra-budgetary commitments: none of
+// that is a Contábil finding. February's plan moved nothing, so nothing is missing a sequence;
+// March's alteration law (in effect from March 15) moved it, and no update has stamped it.
+TEST(DbInconsistencia, TheDemosMarchIsCleanInContabilAndOnlyMovedPlanMonthsMissSequences) {
+    Demo d("verificar-marco");
+    EXPECT_TRUE(verificar(d, "03", {"CON"}).empty());
+
+    const std::string falta = "Atualização de código sequencial para o arquivo não foi realizado.";
+    const auto sequencias = [&](const std::vector<Achado>& as) {
+        std::vector<std::string> r;
+        for (const auto& a : as)
+            if (a.descricao == falta) r.push_back(a.arquivo);
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    EXPECT_TRUE(sequencias(verificar(d, "02", {"PLA"})).empty());
+    EXPECT_EQ(sequencias(verificar(d, "03", {"PLA"})),
+              (std::vector<std::string>{"MovimentoAcao", "MovimentoIndicador", "MovimentoPrograma"}));
 }

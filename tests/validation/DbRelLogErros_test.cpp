@@ -152,6 +152,11 @@ TEST(DbRelLogErros, CommandLineAnswersForMissingAndEmptyLogsAndExportsCsv) {
     EXPECT_NE(vazio.out.find("Não existe(m) erro(s) para a última geração de arquivos\ndo Módulo Licitações."),
               std::string::npos)
         << vazio.out;
+    // A program reading the JSON output gets an empty list; the notice stays on the error stream.
+    Saida vazioJson = executar("(" + std::string(VORAL_BINARY) + " --ini " + inst.ini + " log --modulo LIC --json 2>/dev/null)");
+    EXPECT_EQ(vazioJson.code, 0);
+    EXPECT_EQ(vazioJson.out, "{\"modulo\":\"LIC\",\"arquivo\":\"" + validation::CaminhoLogModulo(inst.cfg, "LIC") +
+                                 "\",\"entradas\":[]}\n");
 
     salvarLog(inst.cfg, "TES", {{"SaldoBancario", 2, "Conta; sem \"banco\"", "Cadastre\ro banco"}});
     const std::string csv = test::tempDir() + "rel-cli/log.csv";

@@ -9,6 +9,7 @@
 #include "shell/Funcoes.h"
 #include "shell/TrataErros.h"
 #include "shell/ui/DatasetModel.h"
+#include "shell/ui/Desmontagem.h"
 #include "shell/ui/QtMessagePort.h"
 #include "shell/ui/TFrmAguarde.h"
 #include "shell/ui/TFrmPrincipalVORAL.h"
@@ -209,6 +210,8 @@ TFrmGeraArquivos::TFrmGeraArquivos(shell::TDM& dm, validation::TDM_TCE& dmTce, s
 TFrmGeraArquivos::~TFrmGeraArquivos() {
     // The progress window belongs to the run, never outlives the window.
     if (aguarde_) aguarde_("DESTRUIR", "", 0, "");
+    // The grid of results shows the remittance's dataset: it goes first.
+    shell::ui::desmontarFilhos(*this);
 }
 
 void TFrmGeraArquivos::montarTela() {

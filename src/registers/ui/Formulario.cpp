@@ -283,10 +283,5 @@ bool fecharJanela(QWidget* janela) {
     return janela->close();
 }
 
-void liberarFilhos(QObject* janela) {
-    std::vector<QPointer<QObject>> filhos;
-    for (QObject* f : janela->children()) filhos.emplace_back(f);
-    for (auto& f : filhos) delete f.data();
-}
 
 } // namespace voral::registers::ui

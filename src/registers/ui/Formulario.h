@@ -126,8 +126,4 @@ void selecionarValor(QComboBox* c, const QString& valor);
 // (its close still asks about unsaved edits).
 bool fecharJanela(QWidget* janela);
 
-// Frees the window's children (views, models, dialogs) while the datasets they read still
-// exist: every register window calls it first in its destructor.
-void liberarFilhos(QObject* janela);
-
 } // namespace voral::registers::ui

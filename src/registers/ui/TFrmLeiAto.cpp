@@ -1,3 +1,4 @@
+#include "shell/ui/Desmontagem.h"
 #include "registers/ui/TFrmLeiAto.h"
 
 #include "shell/ui/Habilitacao.h"
@@ -240,7 +241,7 @@ TFrmLeiAto::TFrmLeiAto(db::Connection& conexao, shell::MessagePort& mensagens, s
     connect(BtnFechar, &QPushButton::clicked, this, [this] { close(); });
 }
 
-TFrmLeiAto::~TFrmLeiAto() { liberarFilhos(this); }
+TFrmLeiAto::~TFrmLeiAto() { shell::ui::desmontarFilhos(*this); }
 
 void TFrmLeiAto::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -496,7 +497,7 @@ TFrmLeisDiversas::TFrmLeisDiversas(db::Connection& conexao, shell::MessagePort& 
     connect(BtnUltimo, &QPushButton::clicked, this, [this] { mover(2); });
 }
 
-TFrmLeisDiversas::~TFrmLeisDiversas() { liberarFilhos(this); }
+TFrmLeisDiversas::~TFrmLeisDiversas() { shell::ui::desmontarFilhos(*this); }
 
 void TFrmLeisDiversas::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -693,7 +694,7 @@ TFrmLeiDiarias::TFrmLeiDiarias(const std::string& arquivo, shell::MessagePort& m
     connect(BtnSair, &QPushButton::clicked, this, [this] { BtnSairClick(); });
 }
 
-TFrmLeiDiarias::~TFrmLeiDiarias() { liberarFilhos(this); }
+TFrmLeiDiarias::~TFrmLeiDiarias() { shell::ui::desmontarFilhos(*this); }
 
 void TFrmLeiDiarias::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

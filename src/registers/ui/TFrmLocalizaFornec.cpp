@@ -1,3 +1,4 @@
+#include "shell/ui/Desmontagem.h"
 #include "registers/ui/TFrmLocalizaFornec.h"
 
 #include <QGridLayout>
@@ -137,7 +138,7 @@ TFrmLocalizaFornec::TFrmLocalizaFornec(db::Connection& conexao, shell::MessagePo
     connect(EdDocumento, &QLineEdit::editingFinished, this, [this] { documentoSaiu(); });
 }
 
-TFrmLocalizaFornec::~TFrmLocalizaFornec() { liberarFilhos(this); }
+TFrmLocalizaFornec::~TFrmLocalizaFornec() { shell::ui::desmontarFilhos(*this); }
 
 void TFrmLocalizaFornec::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -269,7 +270,7 @@ TFrmSelecLicitacao::TFrmSelecLicitacao(db::Connection& conexao, shell::MessagePo
     connect(GridLic->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { modelo_->sort(c); });
 }
 
-TFrmSelecLicitacao::~TFrmSelecLicitacao() { liberarFilhos(this); }
+TFrmSelecLicitacao::~TFrmSelecLicitacao() { shell::ui::desmontarFilhos(*this); }
 
 void TFrmSelecLicitacao::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

@@ -1,3 +1,4 @@
+#include "shell/ui/Desmontagem.h"
 #include "registers/ui/TFrmOrgaoOficial.h"
 
 #include "registers/ui/TFrmLocalizaFornec.h"
@@ -221,7 +222,7 @@ TFrmOrgaoOficial::TFrmOrgaoOficial(db::Connection& conexao, shell::MessagePort& 
     connect(BtnFechar, &QPushButton::clicked, this, [this] { fecharJanela(this); });
 }
 
-TFrmOrgaoOficial::~TFrmOrgaoOficial() { liberarFilhos(this); }
+TFrmOrgaoOficial::~TFrmOrgaoOficial() { shell::ui::desmontarFilhos(*this); }
 
 void TFrmOrgaoOficial::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
@@ -535,7 +536,7 @@ TFrmRespModulo::TFrmRespModulo(db::Connection& conexao, shell::MessagePort& mens
     connect(BtnFechar, &QPushButton::clicked, this, [this] { close(); });
 }
 
-TFrmRespModulo::~TFrmRespModulo() { liberarFilhos(this); }
+TFrmRespModulo::~TFrmRespModulo() { shell::ui::desmontarFilhos(*this); }
 
 int TFrmRespModulo::ModuloAtual() const {
     const int linha = GridModulos->currentRow();
@@ -823,7 +824,7 @@ TFrmEntidade::TFrmEntidade(db::Connection& conexao, shell::MessagePort& mensagen
     connect(BtnFechar, &QPushButton::clicked, this, [this] { BtnFecharClick(); });
 }
 
-TFrmEntidade::~TFrmEntidade() { liberarFilhos(this); }
+TFrmEntidade::~TFrmEntidade() { shell::ui::desmontarFilhos(*this); }
 
 void TFrmEntidade::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);

@@ -3,6 +3,7 @@
 #include "registers/ui/Formulario.h"
 
 #include "registers/ui/PainelDadosDetalhados.h"
+#include "shell/ui/Desmontagem.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -147,6 +148,11 @@ TFrmPR_FontesAssociadas::TFrmPR_FontesAssociadas(db::Connection& conexao, shell:
     connect(BtnAtualizar, &QPushButton::clicked, this, [this] { BtnAtualizarClick(); });
 }
 
+TFrmPR_FontesAssociadas::~TFrmPR_FontesAssociadas() {
+    // The grid shows the combinations' dataset: it goes first.
+    shell::ui::desmontarFilhos(*this);
+}
+
 void TFrmPR_FontesAssociadas::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!aberto_) {
@@ -230,6 +236,5 @@ void TFrmPR_FontesAssociadas::BtnAtualizarClick() {
     atualizarDetalhe();
 }
 
-TFrmPR_FontesAssociadas::~TFrmPR_FontesAssociadas() { liberarFilhos(this); }
 
 } // namespace voral::registers::ui

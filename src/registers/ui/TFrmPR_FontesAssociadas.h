@@ -26,7 +26,6 @@ class TFrmPR_FontesAssociadas : public QDialog {
 public:
     TFrmPR_FontesAssociadas(db::Connection& conexao, shell::MessagePort& mensagens,
                             TDmFontePadraoAtualizar* atualizador = nullptr, QWidget* parent = nullptr);
-    // The views go first: they read the datasets of the members below.
     ~TFrmPR_FontesAssociadas() override;
 
     // The combination of the current row when the window was confirmed.

@@ -1,3 +1,4 @@
+#include "shell/ui/Desmontagem.h"
 #include "registers/ui/TFrmPessoaAM.h"
 
 #include "shell/ui/Habilitacao.h"
@@ -79,7 +80,7 @@ TFrmLocPessoaAM::TFrmLocPessoaAM(db::Connection& conexao, QWidget* parent) : QDi
     connect(BtnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-TFrmLocPessoaAM::~TFrmLocPessoaAM() { liberarFilhos(this); }
+TFrmLocPessoaAM::~TFrmLocPessoaAM() { shell::ui::desmontarFilhos(*this); }
 
 void TFrmLocPessoaAM::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -139,7 +140,7 @@ TFrmPessoaAM::TFrmPessoaAM(db::Connection& conexao, shell::MessagePort& mensagen
     l->addWidget(PgPrincipal);
 }
 
-TFrmPessoaAM::~TFrmPessoaAM() { liberarFilhos(this); }
+TFrmPessoaAM::~TFrmPessoaAM() { shell::ui::desmontarFilhos(*this); }
 
 QWidget* TFrmPessoaAM::montarCadastro() {
     auto* pagina = new QWidget(this);

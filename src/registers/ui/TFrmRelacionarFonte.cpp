@@ -6,6 +6,7 @@
 #include "registers/ui/ImpressaoAjuda.h"
 #include "registers/ui/PainelDadosDetalhados.h"
 #include "registers/ui/TFrmPR_FontesAssociadas.h"
+#include "shell/ui/Desmontagem.h"
 #include "shell/ui/TFrmAguarde.h"
 #include "shell/ui/TFrmFundo.h"
 
@@ -174,6 +175,11 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(db::Connection& conexao, shell::Message
     connect(BtnAjuda, &QPushButton::clicked, this, [this] { BtnAjudaClick(); });
 }
 
+TFrmRelacionarFonte::~TFrmRelacionarFonte() {
+    // The grid shows the relation's dataset: it goes first.
+    shell::ui::desmontarFilhos(*this);
+}
+
 void TFrmRelacionarFonte::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!aberto_) {
@@ -288,6 +294,5 @@ void TFrmRelacionarFonte::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-TFrmRelacionarFonte::~TFrmRelacionarFonte() { liberarFilhos(this); }
 
 } // namespace voral::registers::ui

@@ -34,7 +34,6 @@ public:
     TFrmRelacionarFonte(db::Connection& conexao, shell::MessagePort& mensagens,
                         TDmFontePadraoAtualizar* atualizador = nullptr, shell::ConsultaParametros* consulta = nullptr,
                         QWidget* parent = nullptr);
-    // The views go first: they read the datasets of the members below.
     ~TFrmRelacionarFonte() override;
 
     // How the combination list is shown; returns its result (1 = confirmed). By default in

@@ -1,6 +1,7 @@
 #include "sequences/ui/TFrmMovimentosPPA.h"
 
 #include "shell/ui/DatasetModel.h"
+#include "shell/ui/Desmontagem.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -100,8 +101,10 @@ TFrmMovimentosPPA::TFrmMovimentosPPA(db::Connection& conexao, shell::MessagePort
 }
 
 TFrmMovimentosPPA::~TFrmMovimentosPPA() {
-    // An editor still open commits when the window goes away, after the engine is gone.
+    // An editor still open commits nothing when the window goes away.
     modelo_->setEditor({});
+    // The grid shows the engine's dataset: it goes first.
+    shell::ui::desmontarFilhos(*this);
 }
 
 void TFrmMovimentosPPA::showEvent(QShowEvent* e) {

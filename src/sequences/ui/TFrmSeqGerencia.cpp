@@ -2,6 +2,7 @@
 
 #include "shell/BaseDados.h"
 #include "shell/ui/DatasetModel.h"
+#include "shell/ui/Desmontagem.h"
 #include "shell/ui/TFrmPrincipalVORAL.h"
 
 #include <QGroupBox>
@@ -174,8 +175,10 @@ TFrmSeqGerencia::TFrmSeqGerencia(db::Connection& conexao, shell::MessagePort& me
 }
 
 TFrmSeqGerencia::~TFrmSeqGerencia() {
-    // An editor still open commits when the window goes away, after the data module is gone.
+    // An editor still open commits nothing when the window goes away.
     modeloSeq_->setEditor({});
+    // The grids show the data module's datasets: they go first.
+    shell::ui::desmontarFilhos(*this);
 }
 
 void TFrmSeqGerencia::selecionarAtuais() {

@@ -3,6 +3,7 @@
 #include "sequences/ui/TFrmSenhaTrava.h"
 #include "shell/BaseDados.h"
 #include "shell/ui/DatasetModel.h"
+#include "shell/ui/Desmontagem.h"
 #include "shell/ui/TFrmPrincipalVORAL.h"
 
 #include <QComboBox>
@@ -103,7 +104,10 @@ TFrmTrava::TFrmTrava(shell::TDM& dm, shell::MessagePort& mensagens, QWidget* par
     selecionarPrimeira();
 }
 
-TFrmTrava::~TFrmTrava() = default;
+TFrmTrava::~TFrmTrava() {
+    // The grid shows the engine's dataset: it goes first.
+    shell::ui::desmontarFilhos(*this);
+}
 
 void TFrmTrava::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

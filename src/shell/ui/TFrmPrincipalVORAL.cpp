@@ -6,6 +6,7 @@
 #include "shell/ConsultaBanco.h"
 #include "shell/Funcoes.h"
 #include "shell/VerificaFonte.h"
+#include "shell/ui/Desmontagem.h"
 #include "shell/ui/EstiloVoral.h"
 #include "shell/ui/QtMessagePort.h"
 #include "shell/ui/TfrmAppException.h"
@@ -353,7 +354,10 @@ TFrmPrincipalVORAL::TFrmPrincipalVORAL(TDM* dm, MessagePort& mensagens, QWidget*
     FormCreate();
 }
 
-TFrmPrincipalVORAL::~TFrmPrincipalVORAL() = default;
+TFrmPrincipalVORAL::~TFrmPrincipalVORAL() {
+    // The MDI area and the working windows signal the frame while they go away.
+    desmontarFilhos(*this);
+}
 
 void TFrmPrincipalVORAL::montarBanner(QWidget* pai) {
     Banner = new TBanner(pai);

@@ -1,0 +1,8 @@
+# Options of the sanitizers for programs of build-san/ (sourced by scripts/testes.sh; source it
+# too before running a test of that tree by hand). Any report stops the program with exit code
+# 86, never 1, which the command line uses for its own answers.
+raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export ASAN_OPTIONS="halt_on_error=1:exitcode=86:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:exitcode=86:print_stacktrace=1"
+export LSAN_OPTIONS="exitcode=86:print_suppressions=0:suppressions=$raiz/scripts/lsan.supp"
+unset raiz
