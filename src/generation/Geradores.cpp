@@ -10,6 +10,7 @@ const std::map<std::string, Gerador>& geradores() {
                             &modulos::geradoresPlanejamentoLOA})
                               &modulos::geradoresTesouraria})
                             &modulos::geradoresPlanejamentoPPA})
+                              &modulos::geradoresLicitacoes, &modulos::geradoresContratos})
             for (auto& g : lista()) {
                 std::string nome = g.arquivo;
                 m.emplace(std::move(nome), std::move(g));

@@ -52,8 +52,10 @@ void preencherExercicio(db::Connection& con, int ano, int escala, bool completo,
     demo::gravarCompras(m, carga);
     demo::gravarExecucao(m, carga, passo);
     demo::gravarTesouraria(m, carga);
+    demo::gravarLicitacoes(m, carga);
     passo("Gravando cadastros do VORAL");
     demo::gravarRegistros(m, carga);
+    demo::completarLicitacoes(m, carga);
     carga.fim();
 }
 

@@ -319,5 +319,9 @@ void gravarExecucao(Modelo& m, Carga& c, const std::function<void(const std::str
 void gravarRegistros(Modelo& m, Carga& c);
 // Treasury touches written after the cash book.
 void gravarTesouraria(Modelo& m, Carga& c);
+// Biddings and contracts the quarter's files need beyond the purchases (before the register of
+// acts), and what follows that register (the act of disposal, April's fault).
+void gravarLicitacoes(Modelo& m, Carga& c);
+void completarLicitacoes(Modelo& m, Carga& c);
 
 } // namespace voral::testdb::demo

@@ -17,5 +17,9 @@ std::vector<Gerador> geradoresPlanejamentoLOA();
 std::vector<Gerador> geradoresTesouraria();
 // Planejamento: the multi-year plan's programmes, indicators and actions.
 std::vector<Gerador> geradoresPlanejamentoPPA();
+// Licitações: biddings, their items, participants, opinions, winners and commissions.
+std::vector<Gerador> geradoresLicitacoes();
+// Contratos: contracts, their parties and resources, amendments and publications.
+std::vector<Gerador> geradoresContratos();
 
 } // namespace voral::generation::modulos
