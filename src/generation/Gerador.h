@@ -163,6 +163,9 @@ public:
     // Marks a source row as sent (see MarcaEnviado).
     void marcar(const MarcaEnviado& m, const db::Value& chave);
     int registros() const { return registros_; }
+    // For a file of its own shape whose lines do not each stand for a row read (fixed lines
+    // filled from a query): the rows the query gave, which decide whether the file is empty.
+    void registrosLidos(int n) { registros_ = n; }
 
     TDmGerar& motor() { return motor_; }
 

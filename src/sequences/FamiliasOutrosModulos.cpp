@@ -1,6 +1,5 @@
-// Families of the planning, public works, registers, internal control and revenue modules:
-// the expense authorisers, and the entries of the families not built yet (their boxes stay
-// disabled with their hint).
+// Families of the planning and registers modules: the expense authorisers, and the entries of
+// the planning families not built yet (their boxes stay disabled with their hint).
 #include "sequences/Comum.h"
 #include "sequences/Registro.h"
 #include "sequences/UDmAtualiza.h"
@@ -70,13 +69,6 @@ const std::vector<Familia>& FamiliasOutrosModulos() {
          "", nullptr},
         {28, "", "Movimento Programa", "ATUALIZA_MOVIMENTO_PROGRAMA", "Movimento Programa.", M::Planejamento, "",
          nullptr},
-        {22, "INTERVENCAO", "Intervenção", "ATUALIZA_INTERVENCAO", "Intervenção.", M::Obras, "", nullptr},
-        {29, "CONSUMOCOMBUSTIVEL", "Consumo de Combustível", "ATUALIZA_CONSUMOCOMBUSTIVEL", "Consumo de Combustível.",
-         M::ControleInterno, "PR_CONSUMOCOMBUSTIVEL", nullptr},
-        {30, "DIARIOARRECADACAO", "Diário de Arrecadação", "ATUALIZA_DIARIOARRECADACAO", "Diário Arrecadacao.",
-         M::Tributario, "PR_DIARIOARRECADACAO", nullptr},
-        {31, "ESTORNODIARIOARRECADACAO", "Diário de Arrecadação (Estorno)", "ATUALIZA_ESTORNODIARIOARRECADACAO",
-         "Estorno de Receita do Diário de Arrecadação ", M::Tributario, "PR_ESTORNODIARIOARRECADACAO", nullptr},
     };
     return k;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The registry of sequence families: one entry per family, declared in the module file that
 // holds its code (FamiliasContabil.cpp, FamiliasDiario.cpp, FamiliasTesouraria.cpp,
-// FamiliasOutrosModulos.cpp). The engine runs the chosen families in the order of their
-// numbers; the update window builds its boxes from the entries; the command line finds a
-// family by its key or procedure.
+// FamiliasOutrosModulos.cpp, FamiliasObrasTributario.cpp). The engine runs the chosen families
+// in the order of their numbers; the update window builds its boxes from the entries; the
+// command line finds a family by its key or procedure.
 #include "db/Firebird.h"
 
 #include <string_view>
@@ -56,5 +56,6 @@ const std::vector<Familia>& FamiliasContabil();
 const std::vector<Familia>& FamiliasDiario();
 const std::vector<Familia>& FamiliasTesouraria();
 const std::vector<Familia>& FamiliasOutrosModulos();
+const std::vector<Familia>& FamiliasObrasTributario();
 
 } // namespace voral::sequences

@@ -11,5 +11,9 @@ std::vector<Gerador> geradoresCadastros();
 std::vector<Gerador> geradoresContabil();
 // Contábil: liquidations, their documents and payments.
 std::vector<Gerador> geradoresContabilLiquidacao();
+// Obras Públicas: the works, their follow-ups and their links.
+std::vector<Gerador> geradoresObras();
+// Patrimônio, Controle Interno and Tributário.
+std::vector<Gerador> geradoresPatrimonioControleTributario();
 
 } // namespace voral::generation::modulos
