@@ -46,20 +46,13 @@ const std::string kAcompanhamentos = kObras + " INNER JOIN cadobramedicao C ON C
 // ---- Checks shared by the files ----
 
 // A work without the number of the interventions' family would go out as 0000, which the court
-// cannot match with the work's other records.
+// cannot match with the work's other records. Works of earlier years are numbered by the opening
+// package.
 std::function<bool(ContextoArquivo&, const Registro&)> semSequencia(const char* coluna) {
-    return [coluna](ContextoArquivo& c, const Registro& r) {
-        const auto seq = inteiro(texto(r, coluna));
-        if (seq && *seq > 0) return false;
-        const std::string numero = r.tem("NUMERO") ? " (OBRA Nº " + aparar(texto(r, "NUMERO")) + ")" : "";
-        c.erro("Obra sem código sequencial: a Atualização de Sequências (Intervenção) não foi executada para o mês da "
-               "obra.",
-               r.linha,
-               "MÓDULO VORAL - ATUALIZAR SEQUÊNCIAS: execute a família \"Intervenção\" do mês de cadastro da obra antes de "
-               "gerar; para obras de exercícios anteriores, gere a remessa de Abertura de Exercício" +
-                   numero + ".");
-        return true;
-    };
+    return exigirNumero(coluna, "Intervenção", [](const Registro& r) {
+        const std::string obra = r.tem("NUMERO") ? "OBRA Nº " + aparar(texto(r, "NUMERO")) : "OBRA";
+        return obra + "; para obras de exercícios anteriores, gere antes a remessa de Abertura de Exercício";
+    });
 }
 
 // Runs every check of `regras`, all of them even after a finding.

@@ -20,25 +20,6 @@ namespace voral::generation::modulos {
 
 namespace {
 
-// ---- Checks shared by the files of the numbering families ----
-
-// A file read from a table the sequence update fills: when it has no line although the month
-// has what the family numbers (`fonte`, a query that gives a row when it has), the family was
-// not run for the month, and an empty file would tell the court that nothing happened.
-std::function<void(ContextoArquivo&)> comFamilia(std::function<Consulta(const ParametrosGeracao&)> fonte,
-                                                 std::string familia) {
-    return [fonte = std::move(fonte), familia = std::move(familia)](ContextoArquivo& c) {
-        c.laco(c.gerador().consulta(c.p));
-        if (c.registros() > 0) return;
-        const Consulta f = fonte(c.p);
-        if (c.tr().queryRow(f.sql, f.params).empty()) return;
-        c.erro("Há movimento no mês sem código sequencial: a Atualização de Sequências (" + familia +
-                   ") não foi executada para o mês " + c.p._CbMes + ".",
-               c.linha(),
-               "MÓDULO VORAL - ATUALIZAR SEQUÊNCIAS: execute a família \"" + familia + "\" do mês antes de gerar.");
-    };
-}
-
 std::string doMes(const ParametrosGeracao& p, const std::string& coluna) {
     return " AND EXTRACT(MONTH FROM " + coluna + ") = " + p.MES1() + " AND EXTRACT(YEAR FROM " + coluna + ") = " + p.MEXER;
 }
@@ -241,7 +222,7 @@ Gerador ConsumoCombustivel() {
                 coluna("MES", N, 2),
                 coluna("ANO", N, 4),
                 coluna("QTDE", Q, 10)};
-    g.corpo = comFamilia(combustivelDoMes, "Consumo de Combustível");
+    g.numeracao = Numeracao{"Consumo de Combustível", combustivelDoMes};
     return g;
 }
 
@@ -354,16 +335,16 @@ Gerador DiarioArrecadacao() {
     // The code is read from the one column the numbering writes it to: a row without it would go
     // out as zeros.
     g.regras = [](ContextoArquivo& c, const Registro& r) {
-        if (!vazio(texto(r, "CODRECEITA"))) return false;
+        if (!texto::vazio(texto(r, "CODRECEITA"))) return false;
         c.erro("Arrecadação sem o código da receita.", r.linha,
                "MÓDULO VORAL - ATUALIZAR SEQUÊNCIAS: execute novamente a família \"Diário de Arrecadação\" do mês "
                "(LANÇAMENTO DE RECEITA Nº " +
                    texto(r, "RECEIT") + ").");
         return true;
     };
-    g.corpo = comFamilia(
-        [](const ParametrosGeracao& p) { return receitasDoMes(p, "A.VAREC > 0 AND B.CODRE NOT STARTING WITH '95'"); },
-        "Diário de Arrecadação");
+    g.numeracao = Numeracao{"Diário de Arrecadação", [](const ParametrosGeracao& p) {
+                                return receitasDoMes(p, "A.VAREC > 0 AND B.CODRE NOT STARTING WITH '95'");
+                            }};
     return g;
 }
 
@@ -391,9 +372,9 @@ Gerador EstornoDiarioArrecadacao() {
                    texto(r, "RECEIT") + ", ANULA Nº " + texto(r, "RECEIT_ORIG") + ").");
         return true;
     };
-    g.corpo = comFamilia(
-        [](const ParametrosGeracao& p) { return receitasDoMes(p, "A.VAREC < 0 AND B.CODRE NOT STARTING WITH '95'"); },
-        "Diário de Arrecadação (Estorno)");
+    g.numeracao = Numeracao{"Diário de Arrecadação (Estorno)", [](const ParametrosGeracao& p) {
+                                return receitasDoMes(p, "A.VAREC < 0 AND B.CODRE NOT STARTING WITH '95'");
+                            }};
     return g;
 }
 
