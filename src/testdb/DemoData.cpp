@@ -51,6 +51,7 @@ void preencherExercicio(db::Connection& con, int ano, int escala, bool completo,
     demo::gravarExecucao(m, carga, passo);
     passo("Gravando cadastros do VORAL");
     demo::gravarRegistros(m, carga);
+    demo::gravarObras(m, carga);
     carga.fim();
 }
 

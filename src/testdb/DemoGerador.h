@@ -313,5 +313,7 @@ void gravarPlanejamento(Modelo& m, Carga& c);
 void gravarCompras(Modelo& m, Carga& c);
 void gravarExecucao(Modelo& m, Carga& c, const std::function<void(const std::string&)>& passo);
 void gravarRegistros(Modelo& m, Carga& c);
+// Public works, assets and revenue: what the files of those modules need besides (DemoObras.cpp).
+void gravarObras(Modelo& m, Carga& c);
 
 } // namespace voral::testdb::demo
