@@ -96,11 +96,11 @@ protected:
         obra({.sequencial = 990001, .numero = "15/2025", .data = d(2025, 3, 10), .dataini = d(2025, 3, 20), .ano = 2025,
               .seq = 2, .descricao = "Pavimentação da Rua das Flores", .quant = v("120.50"),
               .unidade = "02 - Metro quadrado", .valor = v("150000.00"), .prazo = 180,
-              .categoria = "2 - Infraestrutura", .tipo = "05|101", .regExec = "02 - Empreitada por preço unitário",
+              .categoria = "2 - Infraestrutura", .tipo = "05|101", .regExec = "02 - Empreitada unitária",
               .codbem = 4321, .codlei = 990001});
         obra({.sequencial = 990002, .numero = "16/2025", .data = d(2025, 3, 15), .dataini = d(2025, 3, 16), .ano = 2025,
               .seq = 3, .descricao = "Construção da Creche Municipal", .quant = v("800"),
-              .unidade = "01 - Metro quadrado construído", .valor = v("2000000.00"), .prazo = db::Value(),
+              .unidade = "01 - m2 construído", .valor = v("2000000.00"), .prazo = db::Value(),
               .categoria = "1 - Edificação", .tipo = "01|203", .regExec = "01 - Execução direta", .codlei = 990009});
         obra({.sequencial = 990003, .numero = "9/2025", .data = d(2025, 2, 10), .dataini = d(2025, 2, 11), .ano = 2025,
               .seq = 1, .descricao = "Reforma da Escola", .quant = v("50"), .unidade = "01 - m2", .valor = v("9000.00"),
@@ -219,7 +219,8 @@ TEST_F(DbObras, EveryFileWritesTheLinesOfItsTable) {
 }
 
 // A work whose numbering did not run would go out as 0000: its files fail with a finding that
-// names the family, and the remittance is refused.
+// names the family and the work, and the remittance is refused. (The unnumbered work comes
+// first: the database sorts an empty number before the others.)
 TEST_F(DbObras, AWorkWithoutItsNumberFailsItsFiles) {
     obrasDoMes();
     sql("UPDATE CADOBRA SET SEQ_ORDCRO = NULL WHERE SEQUENCIAL = 990002");
@@ -228,7 +229,7 @@ TEST_F(DbObras, AWorkWithoutItsNumberFailsItsFiles) {
     for (const char* f : {"Intervencao", "IntervencaoXBem", "ResponsabilidadeTecnica"}) EXPECT_EQ(status(f), 0) << f;
     const std::vector<Achado> log = achados("OBR");
     const bool nomeiaFamilia = std::any_of(log.begin(), log.end(), [](const Achado& a) {
-        return a.arquivo == "Intervencao" && a.linha == 2 && a.resolver.find("Intervenção") != std::string::npos &&
+        return a.arquivo == "Intervencao" && a.linha == 1 && a.resolver.find("Intervenção") != std::string::npos &&
                a.resolver.find("16/2025") != std::string::npos;
     });
     EXPECT_TRUE(nomeiaFamilia) << ::testing::PrintToString(log);

@@ -215,6 +215,21 @@ TEST_F(DbPatrimonio, PeriodsAndCodesOfTheAssets) {
                                         E + "|990004|2019|1|99999|509103-7|TST2B34|12345678901|"}));
 }
 
+// An asset type in use without the court's detail code fails the asset file of any month, even
+// one whose assets are all right, and the finding names the type.
+TEST_F(DbPatrimonio, ATypeWithoutTheCourtsDetailFailsTheAssetFile) {
+    bensDoMes();
+    sql("INSERT INTO PT_CADTIP (CODIGO_TIP, DESCRICAO_TIP) VALUES (990003, 'Bens a classificar de teste')");
+    bem(990008, "Bem sem tipo do tribunal", d(2024, 5, 1), "1231102010000000000", "C", 990003);
+    gerar("03", {"Bem"});
+    EXPECT_EQ(status("Bem"), 0);
+    EXPECT_EQ(test::separar(arquivo("Bem")).size(), 2u);
+    const std::vector<Achado> log = achados("PAT");
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const Achado& a) {
+        return a.arquivo == "Bem" && a.resolver.find("990003") != std::string::npos;
+    })) << ::testing::PrintToString(log);
+}
+
 // The numbered tables: a month whose source rows exist but that the family did not number
 // fails instead of going out empty; a collection without its revenue code fails (the code is
 // read from the one column the numbering writes); a reversal whose collection is not in the

@@ -7,6 +7,8 @@
 #include "generation/RegrasExecucao.h"
 #include "generation/modules/Comum.h"
 #include "generation/modules/Modulos.h"
+#include "platform/Platform.h"
+#include "shell/Caminhos.h"
 #include "shell/Funcoes.h"
 #include "validation/VerificacoesConjunto.h"
 
@@ -82,10 +84,15 @@ Gerador Bem() {
         achou |= c.aplicar([categoria](RegrasTMSG& v, const LinhaRegra& l) { return v.Bem_MSG(l, categoria); }, r);
         return achou;
     };
-    // The asset types without the court's detail code are checked first, as a whole.
+    // The asset types without the court's detail code are checked first, as a whole; the court's
+    // groupings are read again from TABDEF when the file is there (a missing file is no error:
+    // the table read before stays).
     g.corpo = [](ContextoArquivo& c) {
         if (c.motor().Regras().Conjunto([](validation::VerificacoesConjunto& v) { return v.Bem_MSGDETALHE(); }))
             c.marcarErro();
+        validation::TDM_TCE& tce = c.motor().Regras().DM_TCE();
+        const std::string agrupamento = shell::CaminhoDB(tce.DM().Config(), "TD") + "PR_TipoAgrupamentoBem.XML";
+        if (platform::fileExists(agrupamento)) tce.CarregarAgrupamentoBem(agrupamento);
         c.laco(c.gerador().consulta(c.p));
     };
     return g;
