@@ -19,6 +19,26 @@ void gravarObras(Modelo& m, Carga& c) {
     // of every month, whatever was acquired.
     c.executa("UPDATE PT_CADTIP SET CODIGO_TCE_TIP = 15 WHERE CODIGO_TIP = 6 AND CODIGO_TCE_TIP IS NULL");
 
+    // The work's type as the layout reads it: the type code, "|", one character and the class
+    // code ("05|101"; the class is the two characters two places after the "|").
+    c.executa("UPDATE CADOBRA SET TIPO = SUBSTRING(TIPO FROM 1 FOR 4) || SUBSTRING(TIPO FROM 6) WHERE TIPO LIKE '__|_|__'");
+
+    // A stoppage at the end of March of the first work registered in March (before its first
+    // measurement, whose follow-ups move one number on), so that the follow-up files of the
+    // quarter have lines; and the write-off in March of an old piece of furniture.
+    for (const auto& o : m.obras) {
+        if (anoDe(o.data) != m.ano || mesDe(o.data) != 3) continue;
+        c.executa("UPDATE CADOBRAMEDICAO SET SEQMEDOBRA = SEQMEDOBRA + 1 WHERE NUMOBRA = ?", {o.sequencial});
+        c.executa("INSERT INTO CADOBRAMEDICAO (MEDICAO, NUMOBRA, DTMED, SEQMEDOBRA, TIPOMED, NUMFISCAL1, OBS, PERCMED, "
+                  "TIPOPARALISACAO) SELECT COALESCE(MAX(MEDICAO), 0) + 1, ?, ?, 1, 'P', 1, "
+                  "'Início suspenso aguardando a licença ambiental.', 0, '02' FROM CADOBRAMEDICAO",
+                  {o.sequencial, data(dia(m.ano, 3, 31))});
+        break;
+    }
+    c.executa("INSERT INTO PT_MOVBEM (CODIGO_MOV, CODIGO_PAT_MOV, DATA_MOV, TIPO_MOV, CODIGO_BAI_MOV, VALOR_MOV) SELECT "
+              "COALESCE(MAX(CODIGO_MOV), 0) + 1, 10, ?, 'B', 1, 350 FROM PT_MOVBEM",
+              {data(dia(m.ano, 3, 20))});
+
     // April's faults: a construction work registered without any inspector (the technical
     // responsibility check refuses it), and an asset on an account the court's category table
     // does not have (its category would go out empty).

@@ -247,6 +247,15 @@ TEST_F(DbObras, TheInspectorsCheckDecidesTheResponsibilityFile) {
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const Achado& a) {
         return a.arquivo == "ResponsabilidadeTecnica" && a.descricao.find("CREA") != std::string::npos;
     })) << ::testing::PrintToString(log);
+
+    // A construction work of April without any inspector: no line, but the file fails rather
+    // than looking merely empty.
+    obra({.sequencial = 990009, .numero = "20/2025", .data = d(2025, 4, 2), .dataini = d(2025, 4, 3), .ano = 2025,
+          .seq = 4, .descricao = "Ponte", .quant = v("1"), .unidade = "01 - m2", .valor = v("1.00"), .prazo = 1,
+          .categoria = "2 - Infraestrutura", .tipo = "01|203", .regExec = "01 - Execução direta"});
+    gerar("04", {"ResponsabilidadeTecnica"});
+    EXPECT_EQ(arquivo("ResponsabilidadeTecnica"), "");
+    EXPECT_EQ(status("ResponsabilidadeTecnica"), 0);
 }
 
 // In the opening package the works begun in earlier years are numbered 1, 2, ... by key,

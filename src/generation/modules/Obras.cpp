@@ -292,11 +292,15 @@ Gerador ResponsabilidadeTecnica() {
     // The inspectors of the month's works are checked first, as a whole; their findings decide the
     // file's error whatever its lines.
     g.corpo = [](ContextoArquivo& c) {
-        if (c.motor().Regras().Conjunto([&](validation::VerificacoesConjunto& v) {
-                return v.ResponsabilidadeTecnica_MSG(c.p.IDPESSOA, c.p.MES1(), c.p.MEXER);
-            }))
-            c.marcarErro();
+        const bool achou = c.motor().Regras().Conjunto([&](validation::VerificacoesConjunto& v) {
+            return v.ResponsabilidadeTecnica_MSG(c.p.IDPESSOA, c.p.MES1(), c.p.MEXER);
+        });
+        if (achou) c.marcarErro();
         c.laco(c.gerador().consulta(c.p));
+        // A work left out for want of inspectors must not make the file look merely empty.
+        if (achou && c.registros() == 0)
+            c.erroDoArquivo("Obras do mês com pendências nos fiscais: o arquivo não pode ser enviado sem eles.",
+                            "MÓDULO CONTAS - CADASTRO DE OBRAS - FISCAIS: corrija as obras apontadas neste log.");
     };
     return g;
 }

@@ -88,12 +88,17 @@ Gerador Bem() {
     // groupings are read again from TABDEF when the file is there (a missing file is no error:
     // the table read before stays).
     g.corpo = [](ContextoArquivo& c) {
-        if (c.motor().Regras().Conjunto([](validation::VerificacoesConjunto& v) { return v.Bem_MSGDETALHE(); }))
-            c.marcarErro();
+        const bool tiposSemDetalhe =
+            c.motor().Regras().Conjunto([](validation::VerificacoesConjunto& v) { return v.Bem_MSGDETALHE(); });
+        if (tiposSemDetalhe) c.marcarErro();
         validation::TDM_TCE& tce = c.motor().Regras().DM_TCE();
         const std::string agrupamento = shell::CaminhoDB(tce.DM().Config(), "TD") + "PR_TipoAgrupamentoBem.XML";
         if (platform::fileExists(agrupamento)) tce.CarregarAgrupamentoBem(agrupamento);
         c.laco(c.gerador().consulta(c.p));
+        if (tiposSemDetalhe && c.registros() == 0)
+            c.erroDoArquivo("Tipos de bem sem o Tipo de Detalhamento do TCE: o arquivo não pode ser enviado sem eles.",
+                            "MÓDULO VORAL - RELACIONAMENTO DE TIPO DE BEM: informe o detalhamento dos tipos apontados neste "
+                            "log.");
     };
     return g;
 }
