@@ -11,6 +11,7 @@ const std::map<std::string, Gerador>& geradores() {
                               &modulos::geradoresTesouraria})
                             &modulos::geradoresPlanejamentoPPA})
                               &modulos::geradoresLicitacoes, &modulos::geradoresContratos})
+                              &modulos::geradoresObras, &modulos::geradoresPatrimonioControleTributario})
             for (auto& g : lista()) {
                 std::string nome = g.arquivo;
                 m.emplace(std::move(nome), std::move(g));

@@ -1,6 +1,4 @@
-// Families of the public works, registers, internal control and revenue modules:
-// the expense authorisers, and the entries of the families not built yet (their boxes stay
-// disabled with their hint).
+// Families of the registers module: the expense authorisers.
 #include "sequences/Comum.h"
 #include "sequences/Registro.h"
 #include "sequences/UDmAtualiza.h"
@@ -63,14 +61,6 @@ const std::vector<Familia>& FamiliasOutrosModulos() {
     static const std::vector<Familia> k = {
         {23, "CADASTROSECRETARIO", "Autorizador Despesa", "ATUALIZA_AUTORIZADOR", "Autorizador de Despesa.",
          M::Cadastros, "", autorizador},
-        // Not built yet.
-        {22, "INTERVENCAO", "Intervenção", "ATUALIZA_INTERVENCAO", "Intervenção.", M::Obras, "", nullptr},
-        {29, "CONSUMOCOMBUSTIVEL", "Consumo de Combustível", "ATUALIZA_CONSUMOCOMBUSTIVEL", "Consumo de Combustível.",
-         M::ControleInterno, "PR_CONSUMOCOMBUSTIVEL", nullptr},
-        {30, "DIARIOARRECADACAO", "Diário de Arrecadação", "ATUALIZA_DIARIOARRECADACAO", "Diário Arrecadacao.",
-         M::Tributario, "PR_DIARIOARRECADACAO", nullptr},
-        {31, "ESTORNODIARIOARRECADACAO", "Diário de Arrecadação (Estorno)", "ATUALIZA_ESTORNODIARIOARRECADACAO",
-         "Estorno de Receita do Diário de Arrecadação ", M::Tributario, "PR_ESTORNODIARIOARRECADACAO", nullptr},
     };
     return k;
 }

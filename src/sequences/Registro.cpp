@@ -16,6 +16,8 @@ const std::vector<Familia>& Familias() {
                                    &FamiliasOutrosModulos()})
         for (const auto* modulo : {&FamiliasContabil(), &FamiliasDiario(), &FamiliasTesouraria(),
                                    &FamiliasOutrosModulos(), &FamiliasPlanejamento()})
+        for (const auto* modulo : {&FamiliasContabil(), &FamiliasDiario(), &FamiliasTesouraria(),
+                                   &FamiliasOutrosModulos(), &FamiliasObrasTributario()})
             r.insert(r.end(), modulo->begin(), modulo->end());
         std::sort(r.begin(), r.end(), [](const Familia& a, const Familia& b) { return a.numero < b.numero; });
         std::set<int> numeros;

@@ -5,6 +5,9 @@
 // FamiliasOutrosModulos.cpp, FamiliasPlanejamento.cpp). The engine runs the chosen families in the order of their
 // numbers; the update window builds its boxes from the entries; the command line finds a
 // family by its key or procedure.
+// FamiliasOutrosModulos.cpp, FamiliasObrasTributario.cpp). The engine runs the chosen families
+// in the order of their numbers; the update window builds its boxes from the entries; the
+// command line finds a family by its key or procedure.
 #include "db/Firebird.h"
 
 #include <string_view>
@@ -61,5 +64,6 @@ const std::vector<Familia>& FamiliasTesouraria();
 const std::vector<Familia>& FamiliasConciliacao();
 const std::vector<Familia>& FamiliasOutrosModulos();
 const std::vector<Familia>& FamiliasPlanejamento();
+const std::vector<Familia>& FamiliasObrasTributario();
 
 } // namespace voral::sequences

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "shell/IniFile.h"
 #include "testdb/DemoAnexosLdo.h"
+#include "testdb/DemoObras.h"
 #include "testdb/DemoData.h"
 #include "testdb/Schema.h"
 
@@ -66,6 +67,7 @@ ResultadoDemo criarBaseDemo(const OpcoesDemo& o, const std::function<void(const 
     }
     passo("Criando a base de eventos do tribunal");
     createEventsDatabase(local(r.basePcasp, o.dll))->close();
+    gravarAgrupamentoBens(pasta + "TABDEF");
 
     shell::IniFile ini(r.arquivoIni);
     ini.writeString("KOVA", "Ano", std::to_string(o.ano));

@@ -56,6 +56,7 @@ void preencherExercicio(db::Connection& con, int ano, int escala, bool completo,
     passo("Gravando cadastros do VORAL");
     demo::gravarRegistros(m, carga);
     demo::completarLicitacoes(m, carga);
+    demo::gravarObras(m, carga);
     carga.fim();
 }
 

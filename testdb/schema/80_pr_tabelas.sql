@@ -419,8 +419,8 @@ CREATE TABLE VORAL_CONCILIACAO (
     CONSTRAINT PK_VORAL_CONCILIACAO PRIMARY KEY (IDPESSOA, EXERC, SEQ)
 );
 
--- Diário de arrecadação. RECEITA (gravada pela atualização de sequências) e CODRECEITA
--- (lida pelo gerador) são o mesmo código; o gatilho abaixo mantém as duas iguais.
+-- Diário de arrecadação. O código da receita é CODRECEITA, gravado pela atualização de
+-- sequências e lido pelo gerador; RECEITA é uma coluna antiga que o VORAL não usa.
 CREATE TABLE PR_DIARIOARRECADACAO (
     IDPESSOA          VARCHAR(7) NOT NULL,
     CODIGO            INTEGER NOT NULL,
@@ -688,24 +688,6 @@ ALTER TABLE PR_FONTEPADRAO ADD FONTE_STN COMPUTED BY
        WHERE A.FONTE = PR_FONTEPADRAO.FONTE ORDER BY A.CODIGO));
 
 SET TERM ^ ;
-
--- The accounting product writes the revenue code as RECEITA and reads it as CODRECEITA:
--- keep both columns holding the same code whichever one a statement sets.
-CREATE TRIGGER PR_DIARIOARRECADACAO_BIU FOR PR_DIARIOARRECADACAO
-ACTIVE BEFORE INSERT OR UPDATE POSITION 0
-AS
-BEGIN
-  IF (INSERTING) THEN
-  BEGIN
-    IF (NEW.CODRECEITA IS NULL) THEN NEW.CODRECEITA = NEW.RECEITA;
-    IF (NEW.RECEITA IS NULL) THEN NEW.RECEITA = NEW.CODRECEITA;
-  END
-  ELSE
-  BEGIN
-    IF (NEW.RECEITA IS DISTINCT FROM OLD.RECEITA) THEN NEW.CODRECEITA = NEW.RECEITA;
-    ELSE IF (NEW.CODRECEITA IS DISTINCT FROM OLD.CODRECEITA) THEN NEW.RECEITA = NEW.CODRECEITA;
-  END
-END^
 
 -- The register windows insert new rows with code 0; give them the next free code.
 CREATE TRIGGER PR_ORGAOOFICIAL_BI FOR PR_ORGAOOFICIAL

@@ -460,8 +460,11 @@ TEST(DbDemoDataConsultas, QuotedQueriesRunOnTheDemoData) {
                              " RiscosFiscaisLDO", " ContaBancaria_MSG (contas)", " SaldoMensalExtratoBancario (concilia)",
                              " ATUALIZA_CONCILIACAO (CONCILIA_PR)", " EstoqueCombustivel (BALANCETE_COMPRAS)",
                              " ATUALIZA_VIEWLIQ_ORDCRON", " ATUALIZA_AUTORIZADOR", " InscricaoRAP",
-                             " CadastroSecretario_MSG", " Bem_MSGDETALHE"})
+                             " CadastroSecretario_MSG"})
         EXPECT_TRUE(noAtual.count(nome)) << nome << " gave no row on the current year";
+    // Every asset type in use has the court's detail code: the asset file goes out monthly and the
+    // first quarter is clean, so the types check finds nothing.
+    EXPECT_FALSE(noAtual.count(" Bem_MSGDETALHE"));
     EXPECT_TRUE(noAnterior.count(" Empenho"));
     EXPECT_TRUE(noAnterior.count(" PessoaAM"));
 }

@@ -21,5 +21,9 @@ std::vector<Gerador> geradoresPlanejamentoPPA();
 std::vector<Gerador> geradoresLicitacoes();
 // Contratos: contracts, their parties and resources, amendments and publications.
 std::vector<Gerador> geradoresContratos();
+// Obras Públicas: the works, their follow-ups and their links.
+std::vector<Gerador> geradoresObras();
+// Patrimônio, Controle Interno and Tributário.
+std::vector<Gerador> geradoresPatrimonioControleTributario();
 
 } // namespace voral::generation::modulos
