@@ -6,12 +6,11 @@ namespace voral::generation {
 const std::map<std::string, Gerador>& geradores() {
     static const std::map<std::string, Gerador> todos = [] {
         std::map<std::string, Gerador> m;
-        for (auto* lista : {&modulos::geradoresCadastros, &modulos::geradoresContabil, &modulos::geradoresContabilLiquidacao,
-                            &modulos::geradoresPlanejamentoLOA})
-                              &modulos::geradoresTesouraria})
-                            &modulos::geradoresPlanejamentoPPA})
-                              &modulos::geradoresLicitacoes, &modulos::geradoresContratos})
-                              &modulos::geradoresObras, &modulos::geradoresPatrimonioControleTributario})
+        for (auto* lista : {&modulos::geradoresCadastros, &modulos::geradoresContabil,
+                            &modulos::geradoresContabilLiquidacao, &modulos::geradoresPlanejamentoPPA,
+                            &modulos::geradoresPlanejamentoLOA, &modulos::geradoresTesouraria,
+                            &modulos::geradoresLicitacoes, &modulos::geradoresContratos,
+                            &modulos::geradoresObras, &modulos::geradoresPatrimonioControleTributario})
             for (auto& g : lista()) {
                 std::string nome = g.arquivo;
                 m.emplace(std::move(nome), std::move(g));

@@ -1,13 +1,10 @@
 #pragma once
-// The registry of sequence families: one entry per family, declared in the module file that
-// holds its code (FamiliasContabil.cpp, FamiliasDiario.cpp, FamiliasTesouraria.cpp,
-// FamiliasConciliacao.cpp, FamiliasOutrosModulos.cpp). The engine runs the chosen families in the order of their
-// FamiliasOutrosModulos.cpp, FamiliasPlanejamento.cpp). The engine runs the chosen families in the order of their
-// numbers; the update window builds its boxes from the entries; the command line finds a
-// family by its key or procedure.
-// FamiliasOutrosModulos.cpp, FamiliasObrasTributario.cpp). The engine runs the chosen families
-// in the order of their numbers; the update window builds its boxes from the entries; the
-// command line finds a family by its key or procedure.
+// The registry of sequence families: one entry per family, declared in the module file that holds
+// its code (FamiliasContabil.cpp, FamiliasDiario.cpp, FamiliasTesouraria.cpp,
+// FamiliasConciliacao.cpp, FamiliasPlanejamento.cpp, FamiliasObrasTributario.cpp,
+// FamiliasOutrosModulos.cpp). The engine runs the chosen families in the order of their numbers;
+// the update window builds its boxes from the entries; the command line finds a family by its key
+// or procedure.
 #include "db/Firebird.h"
 
 #include <string_view>
