@@ -6,7 +6,8 @@ namespace voral::generation {
 const std::map<std::string, Gerador>& geradores() {
     static const std::map<std::string, Gerador> todos = [] {
         std::map<std::string, Gerador> m;
-        for (auto* lista : {&modulos::geradoresCadastros, &modulos::geradoresContabil, &modulos::geradoresContabilLiquidacao})
+        for (auto* lista : {&modulos::geradoresCadastros, &modulos::geradoresContabil, &modulos::geradoresContabilLiquidacao,
+                              &modulos::geradoresContabilOutros, &modulos::geradoresContabilOutrosMovimentos})
             for (auto& g : lista()) {
                 std::string nome = g.arquivo;
                 m.emplace(std::move(nome), std::move(g));

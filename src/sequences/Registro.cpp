@@ -13,7 +13,7 @@ const std::vector<Familia>& Familias() {
     static const std::vector<Familia> todas = [] {
         std::vector<Familia> r;
         for (const auto* modulo : {&FamiliasContabil(), &FamiliasDiario(), &FamiliasTesouraria(),
-                                   &FamiliasOutrosModulos()})
+                                   &FamiliasOutrosModulos(), &FamiliasContabilOutros()})
             r.insert(r.end(), modulo->begin(), modulo->end());
         std::sort(r.begin(), r.end(), [](const Familia& a, const Familia& b) { return a.numero < b.numero; });
         std::set<int> numeros;

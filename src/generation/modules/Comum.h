@@ -49,4 +49,36 @@ inline std::vector<Campo> juntar(std::initializer_list<std::vector<Campo>> parte
     return r;
 }
 
+// The twelve levels of an accounting account code read from the column `col`: characters 1 to
+// 5 one by one (width 1), then seven pairs from character 6 to 19 (width 2); a code shorter
+// than a level gives zeros.
+inline std::vector<Campo> niveisDaConta(const std::string& col) {
+    static const int niveis[][2] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {8, 2},
+                                    {10, 2}, {12, 2}, {14, 2}, {16, 2}, {18, 2}};
+    std::vector<Campo> c;
+    for (const auto& n : niveis) {
+        Campo campo{col, N, n[1]};
+        campo.fatiaInicio = n[0];
+        campo.fatiaTamanho = n[1];
+        c.push_back(std::move(campo));
+    }
+    return c;
+}
+
+// A file read from a table the sequence update fills: when the file came out empty but the
+// month has rows the family numbers (any of the queries `fontes` gives a row), the family was
+// not run for the month, and an empty file would pass for a month without movements.
+inline void exigirNumeracao(ContextoArquivo& c, const std::string& familia, const std::vector<std::string>& fontes) {
+    if (c.registros() > 0) return;
+    for (const auto& fonte : fontes) {
+        if (c.tr().queryRow(fonte).empty()) continue;
+        c.erro("Há movimentos do mês " + c.p._CbMes + " sem código sequencial: a Atualização de Sequências (" + familia +
+                   ") não foi executada para o mês.",
+               c.linha(),
+               "MÓDULO VORAL - ATUALIZAR SEQUÊNCIAS: execute a família \"" + familia +
+                   "\" do mês antes de gerar o arquivo.");
+        return;
+    }
+}
+
 } // namespace voral::generation::modulos
