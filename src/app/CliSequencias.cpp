@@ -135,7 +135,9 @@ int atualizar(const ArgumentosComando& a) {
     sequences::TDmAtualiza eng(b.dm.Conexao(), b.msg, b.dm.CadCli().Exercicio());
     // Ctrl-C or `kill` reaches the numbering through its progress port, called per record: the
     // family being numbered unwinds and its transaction is rolled back.
-    eng.Aguarde = [](const std::string& op, const std::string&, long, const std::string&) {
+    // Each family's start is shown as it comes, so a long month shows where it is.
+    eng.Aguarde = [](const std::string& op, const std::string& texto, long, const std::string&) {
+        if (op == "CRIAR" && !texto.empty()) std::cerr << "Numerando: " << texto << std::endl;
         if (op != "DESTRUIR") verificarInterrupcao();
     };
     char ent[16];

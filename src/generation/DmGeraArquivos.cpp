@@ -106,6 +106,12 @@ void ContextoArquivo::erro(const std::string& descricao, int linha, const std::s
     erro_ = true;
 }
 
+void ContextoArquivo::erroDoArquivo(const std::string& descricao, const std::string& resolver) {
+    motor_.Log(g_.arquivo, descricao, 0, resolver);
+    erro_ = true;
+    erroSemLinhas_ = true;
+}
+
 void ContextoArquivo::nota(const std::string& descricao, int linha, const std::string& resolver) {
     motor_.Log(g_.arquivo, descricao, linha, resolver);
 }
@@ -264,7 +270,7 @@ bool TDmGerar::Cria_Arquivo(const std::string& Arqu, const std::string& tipoarq)
     return true;
 }
 
-void TDmGerar::Fechar_Arquivo(bool error, bool recCount) {
+void TDmGerar::Fechar_Arquivo(bool error, bool recCount, bool erroSemLinhas) {
     if (!escrita_ || !escrita_->aberto()) return;
     const ArquivoEscrito e = escrita_->fechar();
     CdsArquivos.last();
@@ -280,7 +286,7 @@ void TDmGerar::Fechar_Arquivo(bool error, bool recCount) {
         status = STATUS_COM_ERRO;
         ++erros_;
     }
-    if (!recCount) status = STATUS_SEM_REGISTROS;
+    if (!recCount && !(error && erroSemLinhas)) status = STATUS_SEM_REGISTROS;
     if (PararProgresso) status = STATUS_PARADO;
     CdsArquivos.setField("STATUS", status);
     CdsArquivos.post();
@@ -407,6 +413,7 @@ int TDmGerar::laco(ContextoArquivo& c, const std::string& sql, const std::vector
                        SEQ, "Corrija o texto no cadastro de origem desta linha.");
             linhaBytes_ += '|';
         }
+        if (g.semBarraFinal && !linhaBytes_.empty()) linhaBytes_.pop_back();
         if (g.regra && c.aplicar(g.regra, reg)) c.marcarErro();
         if (g.regras && g.regras(c, reg)) c.marcarErro();
         if (g.marca) c.marcar(*g.marca, reg[g.marca->campo]);
@@ -436,6 +443,14 @@ void TDmGerar::Executar(const Gerador& g, const std::string& rotuloModulo) {
         } else if (g.consulta) {
             c.laco(g.consulta(p_));
         }
+        if (g.numeracao && c.registros() == 0 && !PararProgresso) {
+            const Consulta fonte = g.numeracao->fonte(p_);
+            if (!Transacao().queryRow(fonte.sql, fonte.params).empty())
+                c.erroDoArquivo("Atualização de código sequencial para o arquivo não foi realizada: o mês tem "
+                                "movimentos, mas nenhum foi numerado.",
+                                "MÓDULO VORAL - ATUALIZAR SEQUÊNCIAS (ORDEM CRONOLÓGICA): execute a família \"" +
+                                    g.numeracao->familia + "\" do mês antes de gerar.");
+        }
     } catch (...) {
         // The run ends with the error; what was written is discarded with the run's folder.
         aguarde("DESTRUIR", "", 0, "");
@@ -444,7 +459,7 @@ void TDmGerar::Executar(const Gerador& g, const std::string& rotuloModulo) {
     aguarde("DESTRUIR", "", 0, "");
     processar();
     // A stop closes the file as stopped, and the run counts as failed.
-    Fechar_Arquivo(c.comErro() || PararProgresso, c.registros() > 0);
+    Fechar_Arquivo(c.comErro() || PararProgresso, c.registros() > 0, c.erroSemLinhas());
 }
 
 void TDmGerar::GERA_MODULO(const ModuloCatalogo& modulo) {

@@ -140,7 +140,7 @@ private:
     void processar();
     bool selecionado(const std::string& arquivo) const;
     bool Cria_Arquivo(const std::string& Arqu, const std::string& tipoarq);
-    void Fechar_Arquivo(bool error, bool recCount);
+    void Fechar_Arquivo(bool error, bool recCount, bool erroSemLinhas = false);
     void EscreverLinha(const std::vector<std::string>& campos);
     void _Next();
     void SQL_MEMO(const std::string& t, const std::string& NomeArq);

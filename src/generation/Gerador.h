@@ -97,6 +97,14 @@ struct MarcaEnviado {
     std::string coluna = "ENVIADO_TCE";
 };
 
+// The sequence numbering a file is written from. When the file comes out without a line while
+// the month has source rows (`fonte` returns a row), the family did not run for the month: the
+// file fails with a finding that says so, instead of going out empty.
+struct Numeracao {
+    std::string familia; // caption of the family in the sequence update window
+    std::function<Consulta(const ParametrosGeracao&)> fonte;
+};
+
 // A record rule of the validation module: true when it logged a finding.
 using RegraRegistro = std::function<bool(validation::RegrasTMSG&, const validation::LinhaRegra&)>;
 
@@ -114,8 +122,11 @@ struct Gerador {
     // The file's own checks of a record: true when they logged a finding that fails the file.
     std::function<bool(ContextoArquivo&, const Registro&)> regras = {};
     std::optional<MarcaEnviado> marca = {};
+    std::optional<Numeracao> numeracao = {};
     // A file that the layout defines but the system never fills: empty, status 2.
     bool vazio = false;
+    // Lines that end with their last value, without the closing "|".
+    bool semBarraFinal = false;
     // A file of its own shape (several queries, several passes), built from the context's
     // pieces (ContextoArquivo::laco, ::escreverLinha).
     std::function<void(ContextoArquivo&)> corpo = {};
@@ -143,6 +154,10 @@ public:
     void nota(const std::string& descricao, int linha, const std::string& resolver);
     bool comErro() const { return erro_; }
     void marcarErro() { erro_ = true; }
+    // A finding that fails the file even when it has no line (its status shows the error, not
+    // "no records").
+    void erroDoArquivo(const std::string& descricao, const std::string& resolver);
+    bool erroSemLinhas() const { return erroSemLinhas_; }
 
     // A statement prepared once for this file.
     db::Statement& comando(const std::string& sql);
@@ -163,6 +178,9 @@ public:
     // Marks a source row as sent (see MarcaEnviado).
     void marcar(const MarcaEnviado& m, const db::Value& chave);
     int registros() const { return registros_; }
+    // For a file of its own shape whose lines do not each stand for a row read (fixed lines
+    // filled from a query): the rows the query gave, which decide whether the file is empty.
+    void registrosLidos(int n) { registros_ = n; }
 
     TDmGerar& motor() { return motor_; }
 
@@ -171,6 +189,7 @@ private:
     TDmGerar& motor_;
     const Gerador& g_;
     bool erro_ = false;
+    bool erroSemLinhas_ = false;
     int registros_ = 0;
     std::map<std::string, db::Statement> comandos_;
 };

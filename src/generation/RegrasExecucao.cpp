@@ -15,6 +15,14 @@ bool RegrasExecucao::aplicar(const Registro& r, const RegraRegistro& regra) {
     return achou;
 }
 
+bool RegrasExecucao::Conjunto(const std::function<bool(validation::VerificacoesConjunto&)>& verificacao) {
+    validation::VerificacoesConjunto v(msg_);
+    v.exercicio = g_.Parametros().MEXER;
+    const bool achou = verificacao(v);
+    repassar();
+    return achou;
+}
+
 void RegrasExecucao::repassar() {
     db::Dataset& log = tce_.CdsLogErros();
     if (!log.active() || log.isEmpty()) return;

@@ -6,6 +6,9 @@
 #include "validation/BaseDados_TCE.h"
 #include "validation/UMsg.h"
 #include "validation/UMsgRegras.h"
+#include "validation/VerificacoesConjunto.h"
+
+#include <functional>
 
 namespace voral::generation {
 
@@ -34,6 +37,9 @@ public:
 
     // Runs `regra` on the record; true when it logged a finding.
     bool aplicar(const Registro& r, const RegraRegistro& regra);
+    // Runs a set check of the validation module for the run (its exercise year set); its
+    // findings reach the run's log. True when it logged a finding.
+    bool Conjunto(const std::function<bool(validation::VerificacoesConjunto&)>& verificacao);
     validation::RegrasTMSG& Regras() { return regras_; }
     validation::TDM_TCE& DM_TCE() { return tce_; }
 

@@ -296,7 +296,8 @@ void gravarCadastros(Modelo& m, Carga& c) {
     // commitment detail). One secretary is replaced in March.
     auto& aut = c.tabela("TABAUTORIZADOR",
                          "CODIGO, PODER, ORGAO, UNIDADE, CODLO, NOME, CPF, PORT, DTPORT, DTINI, DTFIM, SEQ");
-    int codAut = 0, port = 3;
+    // Those who started in earlier years were numbered by those years' runs.
+    int codAut = 0, port = 3, seqAnterior = 0;
     for (std::size_t u = 0; u < m.unidades.size(); ++u) {
         const Unidade& un = m.unidades[u];
         if (un.semAutorizador) continue;
@@ -305,7 +306,7 @@ void gravarCadastros(Modelo& m, Carga& c) {
         const bool trocado = u == 3;
         aut({++codAut, un.poder, un.orgao, un.unidade, un.poder + un.orgao + un.unidade, p.nome, p.doc,
              std::to_string(port), data(inicio - 3), data(inicio), trocado ? db::Value(data(dia(m.ano, 3, 10))) : db::Value(),
-             db::Value()});
+             u % 4 == 0 ? db::Value() : db::Value(++seqAnterior)});
         ++port;
         if (trocado) {
             const Pessoa& q = pf(52);

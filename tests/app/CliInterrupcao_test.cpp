@@ -89,6 +89,7 @@ struct Caso {
     std::string nome;
     std::vector<std::string> comando;
     std::string marca; // output that shows the run is well under way
+    std::chrono::milliseconds atraso; // from the mark to the signal
     int sinal;
     int codigo;
 };
@@ -97,10 +98,11 @@ struct Caso {
 
 TEST(CliInterrupcao, NumberingAndGenerationStopCleanly) {
     const Caso casos[] = {
-        {"seq-int", {"sequencias", "--entidade", "001", "--mes", "02"}, "Liquidação. ", SIGINT, 130},
-        {"seq-term", {"sequencias", "--entidade", "001", "--mes", "02"}, "Liquidação. ", SIGTERM, 143},
-        {"gerar-term", {"gerar", "--entidade", "001", "--mes", "01"}, ": ", SIGTERM, 143},
-        {"gerar-int", {"gerar", "--entidade", "001", "--mes", "01"}, ": ", SIGINT, 130},
+        // The journal is the month's largest family and the bank and payment ones come after it.
+        {"seq-int", {"sequencias", "--entidade", "001", "--mes", "02"}, "Numerando: Diário Contabilidade", 0ms, SIGINT, 130},
+        {"seq-term", {"sequencias", "--entidade", "001", "--mes", "02"}, "Numerando: Diário Contabilidade", 0ms, SIGTERM, 143},
+        {"gerar-term", {"gerar", "--entidade", "001", "--mes", "01"}, ": ", 200ms, SIGTERM, 143},
+        {"gerar-int", {"gerar", "--entidade", "001", "--mes", "01"}, ": ", 200ms, SIGINT, 130},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -124,7 +126,7 @@ TEST(CliInterrupcao, NumberingAndGenerationStopCleanly) {
         args.insert(args.end(), c.comando.begin(), c.comando.end());
         test::Processo p(args);
         ASSERT_TRUE(p.esperarTexto(c.marca, 5min)) << p.saida();
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(c.atraso);
         p.sinal(c.sinal);
         const auto fim = p.esperar(5min);
         ASSERT_TRUE(fim.terminou) << "still running long after the signal\n" << p.saida();
@@ -140,7 +142,9 @@ TEST(CliInterrupcao, NumberingAndGenerationStopCleanly) {
         for (const auto& [chave, valor] : agora) {
             const auto a = antes.count(chave) ? antes.at(chave) : std::string("(ausente)");
             const auto d = depois.count(chave) ? depois.at(chave) : std::string("(ausente)");
-            EXPECT_TRUE(valor == a || valor == d) << chave << ": " << valor << " (antes " << a << ", inteira " << d << ")";
+            // A ledger table the program creates on first use may stay behind, empty.
+            const bool tabelaNovaVazia = a == "(ausente)" && valor == "0";
+            EXPECT_TRUE(valor == a || valor == d || tabelaNovaVazia) << chave << ": " << valor << " (antes " << a << ", inteira " << d << ")";
             algoDesfeito = algoDesfeito || (valor == a && a != d);
         }
         for (const auto& [chave, valor] : depois)

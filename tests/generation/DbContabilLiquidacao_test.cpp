@@ -598,3 +598,20 @@ TEST_F(DbContabilLiquidacao, AReversedQuantityIsWrittenWithoutItsSign) {
                       E + "|000000002|2025|000000001|2025|00000000002500|0000000000075.00|0000000000000.00|||"
                           "0000000000.000|Devolução de parte do papel|"}));
 }
+
+// A liquidation the numbering did not reach would go out as number 000000000: the file fails and
+// the finding names the family to run; the numbered ones go out as they are.
+TEST_F(DbContabilLiquidacao, ALiquidationWithoutItsNumberFailsTheFile) {
+    exercicioBasico();
+    sql("UPDATE VIEWLIQ SET LIQSEQ_ORDCRONOL = NULL WHERE PKEMP = 990001 AND NUMSUB = 1");
+    const ResultadoRemessa r = gerar("03", {"Liquidacao"});
+    EXPECT_EQ(r.situacao, SituacaoRemessa::ComErros);
+    EXPECT_EQ(status("Liquidacao"), STATUS_COM_ERRO);
+    bool achou = false;
+    for (const auto& a : logContabil())
+        achou |= a.arquivo == "Liquidacao" &&
+                 a.descricao ==
+                     "Registro sem código sequencial: a Atualização de Sequências (Liquidação) não foi executada para ele." &&
+                 a.resolver.find("EMPENHO Nº 15") != std::string::npos;
+    EXPECT_TRUE(achou);
+}

@@ -707,3 +707,26 @@ TEST_F(DbContabil, DetalheEmpenhoNamesTheAuthoriserInOfficeOnTheCommitmentsDate)
                                     "DE DESPESA POR UNIDADE",
                                     "MÓDULO CONTAS - FICHA DO EMPENHO\r (EMPENHO Nº 24 E FICHA Nº 990004)", 3}}));
 }
+
+// A month with entries but no journal numbering is not an empty journal: both files fail with
+// the finding that tells to run the numbering (the opening package numbers entries of its own).
+TEST_F(DbContabil, AMonthWithEntriesButNoNumberingFailsTheJournalFiles) {
+    contaEnviada(kCaixa, "F");
+    lancamento(990001, 1, kCaixa, d(2025, 3, 5), 1, dinheiro("10.00"), db::Value(), "001", db::Value(), db::Value());
+    const ResultadoRemessa r = gerar(Pacote::Mensal, "03", {"DiarioContabilidade", "MovimentoContabilMensal"});
+    EXPECT_EQ(r.situacao, SituacaoRemessa::ComErros);
+    EXPECT_EQ(status("DiarioContabilidade"), STATUS_COM_ERRO);
+    EXPECT_EQ(status("MovimentoContabilMensal"), STATUS_COM_ERRO);
+    const std::string resolver =
+        "MÓDULO VORAL - ATUALIZAR SEQUÊNCIAS (ORDEM CRONOLÓGICA): execute a família \"Diário Contabilidade\" do mês antes "
+        "de gerar.";
+    const std::string descricao =
+        "Atualização de código sequencial para o arquivo não foi realizada: o mês tem movimentos, mas nenhum foi numerado.";
+    EXPECT_EQ(logContabil(), (std::vector<Achado>{{"DiarioContabilidade", descricao, resolver, 0},
+                                                  {"MovimentoContabilMensal", descricao, resolver, 0}}));
+
+    // A month without entries is simply empty; so is the journal of the closing package here.
+    EXPECT_EQ(gerar(Pacote::Mensal, "04", {"DiarioContabilidade"}).situacao, SituacaoRemessa::Sucesso);
+    EXPECT_EQ(status("DiarioContabilidade"), STATUS_SEM_REGISTROS);
+    EXPECT_EQ(gerar(Pacote::Encerramento, "12", {"DiarioContabilidade"}).situacao, SituacaoRemessa::Sucesso);
+}

@@ -2,6 +2,7 @@
 #include "sequences/UDmAtualiza.h"
 #include "sequences/UTrava.h"
 #include "shell/BaseDados.h"
+#include "shell/TravaExecucao.h"
 #include "support/Demo.h"
 
 #include <gtest/gtest.h>
@@ -276,8 +277,12 @@ TEST(DbAtualizaConcorrencia, TwoSimultaneousRunsNeverRepeatNumbers) {
         if (eng.UltimaExecucaoOk()) {
             ++sucessos;
         } else {
+            // The loser is refused whole: by the entity's run lock when both start together, by
+            // the numbering lock when the first has already finished.
             ASSERT_FALSE(m.shown.empty());
-            EXPECT_EQ(m.shown.front().text, kMsgOutraEstacao);
+            EXPECT_TRUE(m.shown.front().text == kMsgOutraEstacao ||
+                        m.shown.front().text == shell::kMsgOutraEstacaoExecutando)
+                << m.shown.front().text;
         }
         con.close();
     };

@@ -60,15 +60,9 @@ void buscarAto(ContextoArquivo& c, Registro& r) {
 
 // A secretary without the number of the expense authorisers' sequence family would go out as
 // 0000000, which the court cannot match with the secretary's other records.
-bool semSequencia(ContextoArquivo& c, const Registro& r) {
-    const auto seq = inteiro(texto(r, "SEQ"));
-    if (seq && *seq > 0) return false;
-    c.erro("Secretário sem código sequencial: a Atualização de Sequências (Autorizador de Despesa) não foi executada.",
-           r.linha,
-           "MÓDULO VORAL - ATUALIZAR SEQUÊNCIAS: execute a família \"Autorizador de Despesa\" do mês antes de gerar "
-           "(PORTARIA DO SECRETÁRIO Nº " + aparar(texto(r, "PORT")) + ").");
-    return true;
-}
+const auto semSequencia = exigirNumero("SEQ", "Autorizador de Despesa", [](const Registro& r) {
+    return "PORTARIA DO SECRETÁRIO Nº " + aparar(texto(r, "PORT"));
+});
 
 // The act code as a number field, or an empty field when it was not found.
 Campo codigoDoAto() {
@@ -227,7 +221,18 @@ Gerador CadastroSecretario() {
     };
     g.preparar = buscarAto;
     g.regra = [](RegrasTMSG& v, const LinhaRegra& l) { return v.CadastroSecretario_MSG(l); };
-    g.regras = semSequencia;
+    // January lists the whole register, even a secretary who starts later in the year: the
+    // family numbers him in his own month, so he has no number to miss yet.
+    g.regras = [](ContextoArquivo& c, const Registro& r) {
+        const ParametrosGeracao& p = c.motor().Parametros();
+        std::optional<db::Date> inicio;
+        try {
+            inicio = r["DTINI"].asDate();
+        } catch (const std::exception&) {
+        }
+        if (inicio && (inicio->year > p.ano() || (inicio->year == p.ano() && inicio->month > p.mes()))) return false;
+        return semSequencia(c, r);
+    };
     return g;
 }
 

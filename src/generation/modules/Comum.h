@@ -81,4 +81,20 @@ inline void exigirNumeracao(ContextoArquivo& c, const std::string& familia, cons
     }
 }
 
+// A line whose sequence number (column `coluna`) is missing: the numbering of the family did
+// not reach this record; the file fails and the finding names the family to run.
+inline std::function<bool(ContextoArquivo&, const Registro&)> exigirNumero(
+    std::string coluna, std::string familia, std::function<std::string(const Registro&)> registro) {
+    return [coluna = std::move(coluna), familia = std::move(familia), registro = std::move(registro)](ContextoArquivo& c,
+                                                                                                     const Registro& r) {
+        const auto n = texto::inteiro(r[coluna].asString());
+        if (n && *n > 0) return false;
+        c.erro("Registro sem código sequencial: a Atualização de Sequências (" + familia + ") não foi executada para ele.",
+               r.linha,
+               "MÓDULO VORAL - ATUALIZAR SEQUÊNCIAS (ORDEM CRONOLÓGICA): execute a família \"" + familia +
+                   "\" do mês antes de gerar (" + registro(r) + ").");
+        return true;
+    };
+}
+
 } // namespace voral::generation::modulos

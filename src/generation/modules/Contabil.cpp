@@ -98,6 +98,18 @@ std::string mesDoDiario(const ParametrosGeracao& p) {
 
 bool soAbertura(const ParametrosGeracao& p) { return p._CkAbertura(); }
 
+// The journal's numbering: the month's entries of the accounting database (the opening and
+// closing packages number entries of their own and are not checked here).
+Numeracao numeracaoDoDiario() {
+    return Numeracao{"Diário Contabilidade", [](const ParametrosGeracao& p) {
+                         if (!p._CkMensal()) return Consulta("SELECT 1 FROM RDB$DATABASE WHERE 1 = 0");
+                         return Consulta("SELECT FIRST 1 1 FROM CONDIA_TCE A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.UG "
+                                         "WHERE B.CODAUDESP = ? AND A.DATAE >= ? AND A.DATAE < ?",
+                                         {p.IDPESSOA, db::Date{p.ano(), p.mes(), 1},
+                                          p.mes() == 12 ? db::Date{p.ano() + 1, 1, 1} : db::Date{p.ano(), p.mes() + 1, 1}});
+                     }};
+}
+
 // ---- 1. PlanoContabil ----
 
 Gerador PlanoContabil() {
@@ -130,6 +142,7 @@ Gerador PlanoContabil() {
 Gerador MovimentoContabilMensal2014() {
     Gerador g;
     g.arquivo = "MovimentoContabilMensal";
+    g.numeracao = numeracaoDoDiario();
     g.titulo = "MovimentoContabilMensal";
     g.consulta = [](const ParametrosGeracao& p) {
         return " SELECT A.idpessoa, A.balco, A.ano, A.mes, A.tipomov, A.isf, A.tipovaria,    CAST(SUM(A.debit) AS "
@@ -229,6 +242,7 @@ std::shared_ptr<EventosPcasp> eventosPcasp(TDmGerar& g) {
 Gerador DiarioContabilidade2014() {
     Gerador g;
     g.arquivo = "DiarioContabilidade";
+    g.numeracao = numeracaoDoDiario();
     g.titulo = "DiárioContabilidade";
     g.consulta = [](const ParametrosGeracao& p) {
         return "SELECT * FROM (" + selectDiario(p, "debit", "D") + " UNION ALL " + selectDiario(p, "credi", "C") +

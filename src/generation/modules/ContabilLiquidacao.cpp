@@ -41,6 +41,15 @@ Campo campoVazio() {
     return Campo{"", Livre, 0, [](const ParametrosGeracao&, const Registro&) { return db::Value(); }};
 }
 
+// The month's first and last day as bound values (a range an index can serve).
+std::vector<db::Value> periodo(const ParametrosGeracao& p) {
+    return {db::Date{p.ano(), p.mes(), 1}, p.mes() == 12 ? db::Date{p.ano() + 1, 1, 1} : db::Date{p.ano(), p.mes() + 1, 1}};
+}
+
+std::string identificacao(const Registro& r) {
+    return r.tem("NEMPG") ? "EMPENHO Nº " + texto(r, "NEMPG") : "LINHA " + std::to_string(r.linha);
+}
+
 // ---- 12. EmpenhoXLicitacao ----
 
 Gerador EmpenhoXLicitacao() {
@@ -75,6 +84,7 @@ Gerador EmpenhoXLicitacao() {
 Gerador EstornoEmpenho() {
     Gerador g;
     g.arquivo = "EstornoEmpenho";
+    g.regras = exigirNumero("SEQ", "Empenhos (Estorno)", identificacao);
     g.titulo = "Estorno Empenho";
     g.consulta = [](const ParametrosGeracao& p) {
         const std::string restos = "(B.EXTRA = 'S' AND B.BALCO LIKE '3211%')";
@@ -120,6 +130,7 @@ Gerador EstornoEmpenho() {
 Gerador Liquidacao() {
     Gerador g;
     g.arquivo = "Liquidacao";
+    g.regras = exigirNumero("SEQ", "Liquidação", identificacao);
     g.titulo = "Contábil";
     g.consulta = [](const ParametrosGeracao& p) {
         const std::string periodo = " (EXTRACT(YEAR FROM A.datae) = " + p.MEXER + " AND EXTRACT(MONTH FROM A.datae) IN (" +
@@ -220,6 +231,16 @@ Gerador DocumentoFiscalLiquidacao() {
 Gerador LiquidacaoQuantitativaEmpenho() {
     Gerador g;
     g.arquivo = "LiquidacaoQuantitativaEmpenho";
+    g.numeracao = Numeracao{"Liquidação Quantitativa de Empenho", [](const ParametrosGeracao& p) {
+                                auto prm = periodo(p);
+                                prm.insert(prm.begin(), db::Value(p.IDPESSOA));
+                                return Consulta("SELECT FIRST 1 1 FROM VIEWLIQ A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+                                                "INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON "
+                                                "D.EMPRESA = C.EMPRESA INNER JOIN VIEWLIQ_ITEM E ON E.PKEMP = A.PKEMP AND "
+                                                "E.NUMLIQ = A.NUMSUB WHERE D.CODAUDESP = ? AND A.VADEM > 0 AND "
+                                                "A.DATAE >= ? AND A.DATAE < ?",
+                                                std::move(prm));
+                            }};
     g.titulo = "Liquidação Quantitativa Empenho";
     g.consulta = [](const ParametrosGeracao& p) {
         return " SELECT C.NEMPG, B.liqseq_ordcronol AS \"SEQLIQ\", B.VADEM AS \"VALOR\", A.* FROM pr_viewliq_quant A  "
@@ -265,6 +286,7 @@ Gerador LiquidacaoQuantitativaEmpenho() {
 Gerador EstornoLiquidacao() {
     Gerador g;
     g.arquivo = "EstornoLiquidacao";
+    g.regras = exigirNumero("SEQ", "Liquidação (Anulação)", identificacao);
     g.titulo = "Estorno Liquidação";
     g.consulta = [](const ParametrosGeracao& p) {
         return " SELECT A.LIQSEQ_ORDCRONOL AS \"SEQ\", E.liqseq_ordcronol AS \"SEQ_ORIG\",    EXTRACT(YEAR FROM A.datae) AS "
@@ -374,6 +396,15 @@ Campo caixaBanco(std::string coluna, int tamanho) {
 Gerador Pagamento() {
     Gerador g;
     g.arquivo = "Pagamento";
+    g.numeracao = Numeracao{"Pagamentos", [](const ParametrosGeracao& p) {
+                                auto prm = periodo(p);
+                                prm.insert(prm.begin(), db::Value(p.IDPESSOA));
+                                return Consulta("SELECT FIRST 1 1 FROM RATEIO_PAGAMENTO A INNER JOIN DESPES D ON D.PKEMP = "
+                                                "A.PKEMP INNER JOIN DESDIS E ON E.FICHA = D.FICHA INNER JOIN TABEMPRESA F ON "
+                                                "F.EMPRESA = E.EMPRESA WHERE F.CODAUDESP = ? AND A.VALOR > 0 AND "
+                                                "A.DTLAN >= ? AND A.DTLAN < ?",
+                                                std::move(prm));
+                            }};
     g.titulo = "Pagamento";
     g.consulta = [](const ParametrosGeracao& p) {
         // In the order of the payments' numbers.
