@@ -1,5 +1,6 @@
 #include "testdb/DemoData.h"
 
+#include "testdb/DemoContabilOutros.h"
 #include "testdb/DemoGerador.h"
 
 namespace voral::testdb {
@@ -51,6 +52,7 @@ void preencherExercicio(db::Connection& con, int ano, int escala, bool completo,
     demo::gravarExecucao(m, carga, passo);
     passo("Gravando cadastros do VORAL");
     demo::gravarRegistros(m, carga);
+    demo::gravarContabilOutros(carga);
     carga.fim();
 }
 

@@ -65,22 +65,6 @@ inline std::vector<Campo> niveisDaConta(const std::string& col) {
     return c;
 }
 
-// A file read from a table the sequence update fills: when the file came out empty but the
-// month has rows the family numbers (any of the queries `fontes` gives a row), the family was
-// not run for the month, and an empty file would pass for a month without movements.
-inline void exigirNumeracao(ContextoArquivo& c, const std::string& familia, const std::vector<std::string>& fontes) {
-    if (c.registros() > 0) return;
-    for (const auto& fonte : fontes) {
-        if (c.tr().queryRow(fonte).empty()) continue;
-        c.erro("Há movimentos do mês " + c.p._CbMes + " sem código sequencial: a Atualização de Sequências (" + familia +
-                   ") não foi executada para o mês.",
-               c.linha(),
-               "MÓDULO VORAL - ATUALIZAR SEQUÊNCIAS: execute a família \"" + familia +
-                   "\" do mês antes de gerar o arquivo.");
-        return;
-    }
-}
-
 // A line whose sequence number (column `coluna`) is missing: the numbering of the family did
 // not reach this record; the file fails and the finding names the family to run.
 inline std::function<bool(ContextoArquivo&, const Registro&)> exigirNumero(

@@ -58,6 +58,16 @@ std::string movimentosDaDivida(const ParametrosGeracao& p, const std::string& ti
            mais + " WHERE T.CODAUDESP = " + p.IDPESSOA + " AND Y.TIPO_LAN IN (" + tipos + ") AND " + doMes(p, "Y.DTLAN");
 }
 
+// The numbering a debt file is written from: the month has rows for it when any of the
+// movement queries `fontes` finds one.
+Numeracao numeracao(std::string familia, std::function<std::vector<std::string>(const ParametrosGeracao&)> fontes) {
+    return Numeracao{std::move(familia), [fontes = std::move(fontes)](const ParametrosGeracao& p) {
+                         std::string sql = "SELECT 1 FROM RDB$DATABASE WHERE 1 = 0";
+                         for (const auto& f : fontes(p)) sql += " OR EXISTS (" + f + ")";
+                         return Consulta(sql);
+                     }};
+}
+
 // A record's number, written by the sequence update: a record without it would go out with
 // zeros, which the court cannot match with the record's other files.
 bool semSequencia(ContextoArquivo& c, const Registro& r, const std::string& familia, const std::string& registro) {
@@ -184,11 +194,8 @@ Gerador BaixaDivida2019() {
         niveisDaConta("BALCO"),
         {coluna("ANOBALCO", S, 4)},
     });
-    g.corpo = [](ContextoArquivo& c) {
-        c.laco(c.gerador().consulta(c.p));
-        exigirNumeracao(c, "Baixa de Dívida Fundada", {movimentosDaDivida(c.p, "'4','7','10','3','6','9'",
-                                           "INNER JOIN RATEIO_PAGAMENTO R ON R.PKEMP = Y.PKEMP AND R.NUMSUB = Y.NUMSUB")});
-    };
+    g.numeracao = numeracao("Baixa de Dívida Fundada", [](const ParametrosGeracao& p) { return std::vector<std::string>{movimentosDaDivida(p, "'4','7','10','3','6','9'",
+                                           "INNER JOIN RATEIO_PAGAMENTO R ON R.PKEMP = Y.PKEMP AND R.NUMSUB = Y.NUMSUB")}; });
     return g;
 }
 
@@ -216,13 +223,10 @@ Gerador EstornoBaixaDivida2019() {
                 coluna("VALOR", V, 16),
                 coluna("MOTIVO", S, 250)};
     g.regras = [](ContextoArquivo& c, const Registro& r) { return origemAusente(c, r, "CODBAIXA", "Estorno sem a baixa estornada"); };
-    g.corpo = [](ContextoArquivo& c) {
-        c.laco(c.gerador().consulta(c.p));
-        exigirNumeracao(c, "Baixa de Dívida Fundada (Estorno)", {movimentosDaDivida(c.p, "'17','18','19'",
+    g.numeracao = numeracao("Baixa de Dívida Fundada (Estorno)", [](const ParametrosGeracao& p) { return std::vector<std::string>{movimentosDaDivida(p, "'17','18','19'",
                                            "INNER JOIN DIVIDA_PARCELA_MOV O ON O.PKDIVMOV = Y.PKDIVMOV_ORIG "
                                            "INNER JOIN RATEIO_PAGAMENTO R ON R.PKEMP = O.PKEMP AND R.NUMSUB = O.NUMSUB "
-                                           "AND O.TIPO_LAN IN ('4','7','10','3','6','9')")});
-    };
+                                           "AND O.TIPO_LAN IN ('4','7','10','3','6','9')")}; });
     return g;
 }
 
@@ -238,10 +242,7 @@ Gerador IngressoAtualizacaoDivida() {
         niveisDaConta("BALCO"),
         {coluna("ANO_BALCO", S, 4)},
     });
-    g.corpo = [](ContextoArquivo& c) {
-        c.laco(c.gerador().consulta(c.p));
-        exigirNumeracao(c, "Ingresso e Atualização da Dívida", {movimentosDaDivida(c.p, "'1','2','4','5','7','8','10','11','12'")});
-    };
+    g.numeracao = numeracao("Ingresso e Atualização da Dívida", [](const ParametrosGeracao& p) { return std::vector<std::string>{movimentosDaDivida(p, "'1','2','4','5','7','8','10','11','12'")}; });
     return g;
 }
 
@@ -259,13 +260,10 @@ Gerador EstornoIngressoAtualizacaoDivida() {
                 coluna("VALOR", V, 16),
                 coluna("MOTIVO", S, 250)};
     g.regras = [](ContextoArquivo& c, const Registro& r) { return origemAusente(c, r, "CODINGRESSO", "Estorno sem o ingresso estornado"); };
-    g.corpo = [](ContextoArquivo& c) {
-        c.laco(c.gerador().consulta(c.p));
-        exigirNumeracao(c, "Estorno de Ingresso e de Atualização da Dívida", {movimentosDaDivida(c.p, "'17','18','19'",
+    g.numeracao = numeracao("Estorno de Ingresso e de Atualização da Dívida", [](const ParametrosGeracao& p) { return std::vector<std::string>{movimentosDaDivida(p, "'17','18','19'",
                                            "LEFT JOIN DIVIDA_PARCELA_MOV O ON O.PKDIVMOV = Y.PKDIVMOV_ORIG") +
                             " AND NOT EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO R WHERE R.PKEMP = O.PKEMP AND R.NUMSUB = "
-                            "O.NUMSUB AND O.TIPO_LAN IN ('4','7','10','3','6','9'))"});
-    };
+                            "O.NUMSUB AND O.TIPO_LAN IN ('4','7','10','3','6','9'))"}; });
     return g;
 }
 

@@ -100,10 +100,14 @@ std::vector<std::string> fontesTransferencia(const ParametrosGeracao& p) {
                        "A.ORDCRE IS NOT NULL AND X.VALOR <> 0")};
 }
 
-// A table of the sequence update read as the file's query, and its check against the source.
-void lacoNumerado(ContextoArquivo& c, const std::string& familia, const std::vector<std::string>& fontes) {
-    c.laco(c.gerador().consulta(c.p));
-    exigirNumeracao(c, familia, fontes);
+// The numbering a file of the sequence update's tables is written from: the month has rows for
+// it when any of the source queries `fontes` finds one.
+Numeracao numeracao(std::string familia, std::function<std::vector<std::string>(const ParametrosGeracao&)> fontes) {
+    return Numeracao{std::move(familia), [fontes = std::move(fontes)](const ParametrosGeracao& p) {
+                         std::string sql = "SELECT 1 FROM RDB$DATABASE WHERE 1 = 0";
+                         for (const auto& f : fontes(p)) sql += " OR EXISTS (" + f + ")";
+                         return Consulta(sql);
+                     }};
 }
 
 // ---- 11. MovimentoRealizavel ----
@@ -126,7 +130,7 @@ Gerador MovimentoRealizavel() {
          somenteSe("NEMPG", N, 9, "TIPOMOV", "8"), somenteSe("ANO_NEMPG", N, 4, "TIPOMOV", "8"), entidade()},
     });
     g.regra = [](RegrasTMSG& t, const LinhaRegra& l) { return t.MovimentoRealizavel_MSG(l); };
-    g.corpo = [](ContextoArquivo& c) { lacoNumerado(c, "Movimento Realizável", fontesRealizavel(c.p)); };
+    g.numeracao = numeracao("Movimento Realizável", fontesRealizavel);
     return g;
 }
 
@@ -152,9 +156,7 @@ Gerador DepositoRestituivelPassivo() {
          somenteSe("IDPESSOA_NEMPG", S, 7, "TIPO_DEPOSRESTITU", "1")},
     });
     g.regra = [](RegrasTMSG& t, const LinhaRegra& l) { return t.DepositoRestituivelPassivo_MSG(l); };
-    g.corpo = [](ContextoArquivo& c) {
-        lacoNumerado(c, "Depósitos e Valores Restituíveis do Passivo", fontesDeposito(c.p));
-    };
+    g.numeracao = numeracao("Depósitos e Valores Restituíveis do Passivo", fontesDeposito);
     return g;
 }
 
@@ -182,9 +184,9 @@ Gerador EstornoDepositoRestituivelPassivo() {
                    r.linha, "MÓDULO CONTAS - RECEITA (LANÇAMENTO Nº " + texto(r, "RECEIT") + ")");
         return false;
     };
-    g.corpo = [](ContextoArquivo& c) {
-        lacoNumerado(c, "Depósitos e Valores Restituíveis do Passivo (Estorno)", {depositosDoMes(c.p, "< 0")});
-    };
+    g.numeracao = numeracao("Depósitos e Valores Restituíveis do Passivo (Estorno)", [](const ParametrosGeracao& p) {
+        return std::vector<std::string>{depositosDoMes(p, "< 0")};
+    });
     return g;
 }
 
@@ -209,7 +211,7 @@ Gerador TransferenciaFinanceira() {
                 coluna("DTLAN", DTRACO, 10),
                 coluna("SEQ_CAIXABANCO", N, 10),
                 ano()};
-    g.corpo = [](ContextoArquivo& c) { lacoNumerado(c, "Transferência Financeira", fontesTransferencia(c.p)); };
+    g.numeracao = numeracao("Transferência Financeira", fontesTransferencia);
     return g;
 }
 
