@@ -6,6 +6,7 @@
 #include "registers/LeisDiversas.h"
 #include "testdb/DemoGerador.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace voral::testdb {
@@ -23,13 +24,30 @@ void gravarLeiDiarias(const std::string& pasta, int ano) {
 
 namespace demo {
 
-void gravarContabilOutros(Carga& c) {
+void gravarContabilOutros(Carga& c, int ano) {
     // The contract of the funded debt (DemoEscrita's debt 1/2021, contract "452/2021"): the debt
     // file names it and the court checks that it is registered.
     c.tabela("CONTRATOS", "CODIGO, CONTRATONUM, ANO, EMPRESA, DTASSI, OBJETO, VIGENI, VIGENF, VALCON")(
         {"452/2021", "04522021", 2021, 1, data(dia(2021, 4, 20)),
          "Financiamento para aquisição de máquinas rodoviárias", data(dia(2021, 4, 20)), data(dia(2026, 4, 20)),
          reais(1850000LL * 60)});
+
+    // February's debt reversals: the settlement of the month's instalment paid twice is
+    // reversed, and a restatement entered on the 26th is reversed two days later. Kept in
+    // February so that the files of the reversals have lines without touching March.
+    const db::Date inicio{ano, 2, 1}, fim{ano, 3, 1};
+    const auto baixa = c.tr().queryRow("SELECT FIRST 1 PKDIVMOV, PKDIVPARC, VALOR FROM DIVIDA_PARCELA_MOV WHERE TIPO_LAN = "
+                                       "'4' AND DTLAN >= ? AND DTLAN < ? ORDER BY PKDIVMOV",
+                                       {inicio, fim});
+    if (baixa.empty()) return;
+    const std::int64_t ultimo = c.tr().queryValue("SELECT MAX(PKDIVMOV) FROM DIVIDA_PARCELA_MOV").asInt();
+    auto& mov = c.tabela("DIVIDA_PARCELA_MOV", "PKDIVMOV, PKDIVMOV_ORIG, PKDIVPARC, TIPO_LAN, DTLAN, VALOR, DESCR, PKEMP, NUMSUB");
+    mov({ultimo + 1, baixa[0], baixa[1], "17", data(dia(ano, 2, 27)), baixa[2].asDecimal().negated(),
+         "Estorno da baixa registrada em duplicidade", db::Value(), db::Value()});
+    mov({ultimo + 2, db::Value(), baixa[1], "2", data(dia(ano, 2, 26)), reais(150000), "Atualização monetária da parcela",
+         db::Value(), db::Value()});
+    mov({ultimo + 3, ultimo + 2, baixa[1], "18", data(dia(ano, 2, 28)), reais(-150000),
+         "Estorno da atualização lançada com índice errado", db::Value(), db::Value()});
 }
 
 } // namespace demo

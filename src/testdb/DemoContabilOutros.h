@@ -15,8 +15,8 @@ void gravarLeiDiarias(const std::string& pasta, int ano);
 namespace demo {
 class Carga;
 // Rows of the accounting database these files read that the other parts do not write: the
-// funded debt's financing contract.
-void gravarContabilOutros(Carga& c);
+// funded debt's financing contract and February's debt reversals.
+void gravarContabilOutros(Carga& c, int ano);
 } // namespace demo
 
 } // namespace voral::testdb

@@ -52,7 +52,7 @@ void preencherExercicio(db::Connection& con, int ano, int escala, bool completo,
     demo::gravarExecucao(m, carga, passo);
     passo("Gravando cadastros do VORAL");
     demo::gravarRegistros(m, carga);
-    demo::gravarContabilOutros(carga);
+    demo::gravarContabilOutros(carga, ano);
     carga.fim();
 }
 
