@@ -39,6 +39,18 @@ void gravarContabilOutros(Carga& c, int ano) {
     const auto baixa = c.tr().queryRow("SELECT FIRST 1 PKDIVMOV, PKDIVPARC, VALOR FROM DIVIDA_PARCELA_MOV WHERE TIPO_LAN = "
                                        "'4' AND DTLAN >= ? AND DTLAN < ? ORDER BY PKDIVMOV",
                                        {inicio, fim});
+    // April's deliberate fault of these files: the month's daily allowance lost its destination
+    // (state and municipality), which the court needs.
+    c.executa("UPDATE TCMCE_DIARIA T SET T.UF = NULL, T.CODCIDADE = NULL WHERE EXISTS (SELECT 1 FROM VIEWLIQ A WHERE "
+              "A.PKEMP = T.PKEMP AND A.NUMSUB = T.NUMSUB AND A.DATAE >= ? AND A.DATAE < ?)",
+              {db::Date{ano, 4, 1}, db::Date{ano, 5, 1}});
+
+    // And a federal agreement signed in April that the sequence update has not numbered.
+    c.tabela("CADCONV", "CONVENIO, NUMERO, NUMTERMO, ANO, DATA, DTVENC, TIPOESFERA, TIPO, ESPECIF, VALOR, VINGRUPO, VINCODIGO, "
+                        "EMPRESA")({3, "14/" + std::to_string(ano), "14", ano, data(dia(ano, 4, 22)), data(dia(ano + 1, 4, 22)),
+                                    "F", "4", "Aquisição de equipamentos para a unidade básica de saúde", reais(25000000),
+                                    "01", "000", 1});
+
     if (baixa.empty()) return;
     const std::int64_t ultimo = c.tr().queryValue("SELECT MAX(PKDIVMOV) FROM DIVIDA_PARCELA_MOV").asInt();
     auto& mov = c.tabela("DIVIDA_PARCELA_MOV", "PKDIVMOV, PKDIVMOV_ORIG, PKDIVPARC, TIPO_LAN, DTLAN, VALOR, DESCR, PKEMP, NUMSUB");

@@ -15,7 +15,8 @@ void gravarLeiDiarias(const std::string& pasta, int ano);
 namespace demo {
 class Carga;
 // Rows of the accounting database these files read that the other parts do not write: the
-// funded debt's financing contract and February's debt reversals.
+// funded debt's financing contract and February's debt reversals; April's allowance without
+// its destination and April's federal agreement without its number (deliberate faults).
 void gravarContabilOutros(Carga& c, int ano);
 } // namespace demo
 
