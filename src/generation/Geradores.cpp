@@ -7,7 +7,8 @@ const std::map<std::string, Gerador>& geradores() {
     static const std::map<std::string, Gerador> todos = [] {
         std::map<std::string, Gerador> m;
         for (auto* lista : {&modulos::geradoresCadastros, &modulos::geradoresContabil,
-                            &modulos::geradoresContabilLiquidacao, &modulos::geradoresPlanejamentoPPA,
+                            &modulos::geradoresContabilLiquidacao, &modulos::geradoresContabilOutros,
+                            &modulos::geradoresContabilOutrosMovimentos, &modulos::geradoresPlanejamentoPPA,
                             &modulos::geradoresPlanejamentoLOA, &modulos::geradoresTesouraria,
                             &modulos::geradoresLicitacoes, &modulos::geradoresContratos,
                             &modulos::geradoresObras, &modulos::geradoresPatrimonioControleTributario})

@@ -648,28 +648,6 @@ const std::vector<Familia>& FamiliasContabil() {
          pagamentos},
         {16, "ESTORNOPAGAMENTO", "Pagamentos (Estorno)", "ATUALIZA_PAGAMENTOS_ORDCRON_AN2013", "Estorno de Pagamentos",
          M::Contabil, "PR_PAGAMENTOS_EST", pagamentosEstorno},
-        // Not built yet.
-        {17, "MOVIMENTOREALIZAVEL", "Movimento Realizável", "ATUALIZA_MOVIMENTOREALIZAVEL", "Movimento Realizável.",
-         M::Contabil, "PR_MOVIMENTOREALIZAVEL", nullptr, false, kMesDoDtlan},
-        {18, "DEPOSITORESTITUIVELPASSIVO", "Depósitos e Valores Restituíveis do Passivo",
-         "ATUALIZA_DEPOS_RESTITU_ORDCRO", "Movimento Depósito Restituível.", M::Contabil, "PR_DEPOSRESTITU", nullptr, false,
-         kMesDoDtlan},
-        {19, "ESTORNODEPOSITORESTITUIVELPASSIVO", "Depósitos e Valores Restituíveis do Passivo (Estorno)",
-         "ATUALIZA_DEPOSRESTITU_EST", "Estorno de Movimento Depósito Restituível.", M::Contabil, "PR_DEPOSRESTITU_EST",
-         nullptr, false, kMesDoDtlan},
-        {20, "TRANSFERENCIAFINANCEIRA", "Transferência Financeira", "ATUALIZA_TRANSFERENCIAFINANCEIRA",
-         "Transferência Financeira.", M::Contabil, "PR_TRANSFERENCIAFINANCEIRA", nullptr},
-        {21, "ADITIVOCONVENIO", "Aditivo de Convênio", "ATUALIZA_ADITCONV", "Aditivo de Convênio.", M::Contabil, "",
-         nullptr},
-        {24, "INGRESSOATUALIZACAODIVIDA", "Ingresso e Atualização da Dívida", "ATUALIZA_INGRESSO_DIVIDA_2019",
-         "Ingresso e Atualização da Dívida Fundada", M::Contabil, "PR_INGRESSOATUALIZACAODIVIDA", nullptr},
-        {25, "ESTORNOINGRESSOATUALIZACAODIVIDA", "Estorno de Ingresso e de Atualização da Dívida",
-         "ATUALIZA_ESTORNO_INGRESSO_DIVIDA_2019", "Estorno de Ingresso e de Atualização da Dívida Fundada", M::Contabil,
-         "PR_INGRESSODIVIDA_ESTORNO", nullptr},
-        {26, "BAIXADIVIDA", "Baixa de Dívida Fundada", "ATUALIZA_BAIXADIVIDA2019", "Baixa Dívida Fundada", M::Contabil,
-         "PR_BAIXADIVIDA", nullptr},
-        {27, "ESTORNOBAIXADIVIDA", "Baixa de Dívida Fundada (Estorno)", "ATUALIZA_ESTORNOBAIXADIVIDA2019",
-         "Estorno de Baixa Dívida Fundada", M::Contabil, "PR_ESTORNOBAIXADIVIDA", nullptr},
     };
     return k;
 }

@@ -12,9 +12,9 @@ namespace voral::sequences {
 const std::vector<Familia>& Familias() {
     static const std::vector<Familia> todas = [] {
         std::vector<Familia> r;
-        for (const auto* modulo : {&FamiliasContabil(), &FamiliasDiario(), &FamiliasTesouraria(),
-                                   &FamiliasConciliacao(), &FamiliasPlanejamento(), &FamiliasObrasTributario(),
-                                   &FamiliasOutrosModulos()})
+        for (const auto* modulo : {&FamiliasContabil(), &FamiliasContabilOutros(), &FamiliasDiario(),
+                                   &FamiliasTesouraria(), &FamiliasConciliacao(), &FamiliasPlanejamento(),
+                                   &FamiliasObrasTributario(), &FamiliasOutrosModulos()})
             r.insert(r.end(), modulo->begin(), modulo->end());
         std::sort(r.begin(), r.end(), [](const Familia& a, const Familia& b) { return a.numero < b.numero; });
         std::set<int> numeros;

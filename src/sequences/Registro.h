@@ -1,10 +1,10 @@
 #pragma once
 // The registry of sequence families: one entry per family, declared in the module file that holds
-// its code (FamiliasContabil.cpp, FamiliasDiario.cpp, FamiliasTesouraria.cpp,
-// FamiliasConciliacao.cpp, FamiliasPlanejamento.cpp, FamiliasObrasTributario.cpp,
-// FamiliasOutrosModulos.cpp). The engine runs the chosen families in the order of their numbers;
-// the update window builds its boxes from the entries; the command line finds a family by its key
-// or procedure.
+// its code (FamiliasContabil.cpp, FamiliasContabilOutros.cpp, FamiliasDiario.cpp,
+// FamiliasTesouraria.cpp, FamiliasConciliacao.cpp, FamiliasPlanejamento.cpp,
+// FamiliasObrasTributario.cpp, FamiliasOutrosModulos.cpp). The engine runs the chosen families in
+// the order of their numbers; the update window builds its boxes from the entries; the command
+// line finds a family by its key or procedure.
 #include "db/Firebird.h"
 
 #include <string_view>
@@ -56,6 +56,7 @@ const Familia* FamiliaPorNome(std::string_view nome);
 
 // The entries of each module file, gathered by Familias().
 const std::vector<Familia>& FamiliasContabil();
+const std::vector<Familia>& FamiliasContabilOutros();
 const std::vector<Familia>& FamiliasDiario();
 const std::vector<Familia>& FamiliasTesouraria();
 const std::vector<Familia>& FamiliasConciliacao();

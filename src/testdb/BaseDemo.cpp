@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "shell/IniFile.h"
 #include "testdb/DemoAnexosLdo.h"
+#include "testdb/DemoContabilOutros.h"
 #include "testdb/DemoObras.h"
 #include "testdb/DemoData.h"
 #include "testdb/Schema.h"
@@ -59,6 +60,7 @@ ResultadoDemo criarBaseDemo(const OpcoesDemo& o, const std::function<void(const 
         con->close();
     }
     gravarAnexosLdo(platform::parentDir(r.baseAtual), o.ano);
+    gravarLeiDiarias(platform::parentDir(r.baseAtual), o.ano);
     passo("Criando a base do exercício " + std::to_string(o.ano - 1));
     {
         auto con = createAccountingDatabase(local(r.baseAnterior, o.dll));

@@ -1,5 +1,6 @@
 #include "testdb/DemoData.h"
 
+#include "testdb/DemoContabilOutros.h"
 #include "testdb/DemoGerador.h"
 
 namespace voral::testdb {
@@ -55,6 +56,7 @@ void preencherExercicio(db::Connection& con, int ano, int escala, bool completo,
     demo::gravarLicitacoes(m, carga);
     passo("Gravando cadastros do VORAL");
     demo::gravarRegistros(m, carga);
+    demo::gravarContabilOutros(carga, ano);
     demo::completarLicitacoes(m, carga);
     demo::gravarObras(m, carga);
     carga.fim();

@@ -879,7 +879,7 @@ void gravarExecucao(Modelo& m, Carga& c, const std::function<void(const std::str
     c.tabela("CADDIVIDA_FUNDADA", "CODIGO, DESCRICAO, BALCO")({2, "Empréstimos internos de curto prazo", kEmprCP});
     c.tabela("DIVIDA", "PKDIV, NDIV, ANODIV, EMPRESA, ORIGEM, NATUREZA, GRUPO, TIPO, LEI, LEI_DATA, OFICIO_STN, OFICIO_STN_DT, "
                        "NATO_OUTROS, DTATO_OUTROS, CONTRATO, DESCRICAO, QTD_PARC, SALDO_INICIAL, SALDO_ATUAL, BALCO_PER")(
-        {1, 1, 2021, 1, "1", "1", "2", "1", "1788/2021", data(dia(2021, 4, 12)), "", "/  /", "", db::Value(), "452/2021",
+        {1, 1, 2021, 1, "1", "1", "2", "1", "1788/2021", data(dia(2021, 4, 12)), "", "/  /", db::Value(), db::Value(), "452/2021",
          "Financiamento com a Fomento Paraná para aquisição de máquinas rodoviárias", 60, reais(1850000LL * 60),
          reais(1850000LL * 36), kFinancLP});
     auto& parc = c.tabela("DIVIDA_PARCELA", "PKDIVPARC, PKDIV, NUMPARC, DTVENC, VALOR");

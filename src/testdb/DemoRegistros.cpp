@@ -3,6 +3,7 @@
 // publications, official bodies and module officers.
 #include "shell/Funcoes.h"
 #include "registers/FontePadraoDados.h"
+#include "testdb/DemoContabilOutros.h"
 #include "testdb/DemoGerador.h"
 
 #include <set>
@@ -177,6 +178,15 @@ void gravarRegistros(Modelo& m, Carga& c) {
             atos.push_back({"CADOBRAMEDICAO", r[0].asInt(), r[1].asString(), 109, 39, ano4(r[2]), r[2], ano, "Medição",
                             "Boletins de Medição de Obras Públicas", "Cadastro de Medição de Obra", r[2], 0});
         });
+
+    // The daily-allowance law of the law file beside the database (DemoContabilOutros), last so
+    // that the codes of the other acts stay as they were.
+    {
+        const db::Value dtlei = momento(dia(m.ano - 1, 11, 25));
+        atos.push_back({"VORAL_DIARIAS", kLeiDiariasDemo, std::to_string(kLeiDiariasDemo), 1, 19,
+                        std::to_string(m.ano - 1), dtlei, ano, "Lei Ordinária", "Diárias", "Lei de Diárias",
+                        db::Value(), 0});
+    }
 
     auto& leiato = c.tabela("PR_LEIATO", "CODIGO, KOVA_CODIGO, KOVA_LEIATO, KOVA_CAD, TB, TIPO, ESCOPO, TIPO_COD, ESCOPO_COD, DTLEI, "
                                          "ANOLEI, ANOINICIAL, EXCLUIDO_SIMAM, ENVIADO_TCE");

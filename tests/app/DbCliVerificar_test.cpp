@@ -52,6 +52,8 @@ TEST(DbCliVerificar, FindsTheDemosFaultsGroupedByModuleAndFileAndFailsTheExitCod
     EXPECT_NE(r.out.find("REGRA 5117: O Poder: 02 Órgão: 07 Unidade: 02 não possui Autorizador de Despesa informado."),
               std::string::npos);
     EXPECT_NE(r.out.find("O CPF do Credor do Empenho é Inválido.", con), std::string::npos);
+    EXPECT_NE(r.out.find("Atualização de código sequencial para o arquivo não foi realizado.", con), std::string::npos)
+        << "April's agreement without its number";
     const auto lei = r.out.find("Arquivo: LeiCreditoAdicional", pla);
     ASSERT_NE(lei, std::string::npos) << r.out;
     EXPECT_LT(lei, cad);

@@ -213,7 +213,7 @@ TEST(DbAtualizaLiquidacao, RunRefusalsWriteNothing) {
     const Caso casos[] = {
         {"008 - SEM CODIGO", {4}, false, {kMsgSemCodigoTce}},
         {"009 - TESTE", {}, false, {kMsgSelecioneOpcao}},
-        {"009 - TESTE", {17}, false, {kMsgSelecioneOpcao}}, // not built: not an option
+        {"009 - TESTE", {22}, false, {kMsgSelecioneOpcao}}, // not built: not an option
         {"009 - TESTE", {4}, true, {kMsgMesTravado}},
     };
     for (const auto& c : casos) {
@@ -513,9 +513,14 @@ TEST(DbAtualizaDemo, NumberingAnEarlierMonthAgainKeepsTheLaterMonths) {
     std::set<int> todas;
     for (const auto& f : Familias())
         if (f.disponivel()) todas.insert(f.numero);
+    // The families that numbered rows of March: only those have a later month to number again.
+    std::set<int> comMarco;
     for (const char* mes : {"01", "02", "03"}) {
-        b.rodar(mes, todas, "001 - DEMO");
+        TDmAtualiza e = b.rodar(mes, todas, "001 - DEMO");
         ASSERT_EQ(b.textos(), Textos{kMsgSucesso}) << mes;
+        if (std::string(mes) == "03")
+            for (const auto& r : e.Resultados)
+                if (r.linhas > 0) comMarco.insert(r.numero);
     }
     const std::vector<std::string> tabelas = {
         "PR_VIEWLIQ_QUANT",          "PR_VIEWLIQ_QUANTEST",        "PR_ESTORNODOCUMENTOFISCALLIQUID",
@@ -543,12 +548,16 @@ TEST(DbAtualizaDemo, NumberingAnEarlierMonthAgainKeepsTheLaterMonths) {
     const auto depois = estado();
     for (std::size_t i = 0; i < antes.size(); ++i)
         EXPECT_EQ(depois[i], antes[i]) << (i < tabelas.size() ? tabelas[i] : "consulta " + std::to_string(i));
-    // Each family numbered February, then March.
+    // Each family numbered February, then March when it had numbered rows of March.
     std::map<int, std::vector<std::string>> meses;
     for (const auto& r : eng.Resultados)
         meses[r.numero].push_back(r.mes);
-    for (int f : todas)
-        EXPECT_EQ(meses[f], (std::vector<std::string>{"02", "03"})) << f;
+    EXPECT_GT(comMarco.size(), todas.size() / 2);
+    for (int f : todas) {
+        const std::vector<std::string> esperado =
+            comMarco.count(f) ? std::vector<std::string>{"02", "03"} : std::vector<std::string>{"02"};
+        EXPECT_EQ(meses[f], esperado) << f;
+    }
     // The journal's March lines carry their lines' closing groups.
     EXPECT_EQ(b.valor("SELECT COUNT(*) FROM PR_DIARIOCONTABILIDADE D INNER JOIN CONDIA_TCE C ON C.SEQUENCIA = "
                       "D.SEQCONDIA_TCE WHERE D.MES = '03' AND D.LANC_FECHADO IS DISTINCT FROM C.SEQ_SAGRES")

@@ -49,6 +49,22 @@ inline std::vector<Campo> juntar(std::initializer_list<std::vector<Campo>> parte
     return r;
 }
 
+// The twelve levels of an accounting account code read from the column `col`: characters 1 to
+// 5 one by one (width 1), then seven pairs from character 6 to 19 (width 2); a code shorter
+// than a level gives zeros.
+inline std::vector<Campo> niveisDaConta(const std::string& col) {
+    static const int niveis[][2] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {8, 2},
+                                    {10, 2}, {12, 2}, {14, 2}, {16, 2}, {18, 2}};
+    std::vector<Campo> c;
+    for (const auto& n : niveis) {
+        Campo campo{col, N, n[1]};
+        campo.fatiaInicio = n[0];
+        campo.fatiaTamanho = n[1];
+        c.push_back(std::move(campo));
+    }
+    return c;
+}
+
 // A line whose sequence number (column `coluna`) is missing: the numbering of the family did
 // not reach this record; the file fails and the finding names the family to run.
 inline std::function<bool(ContextoArquivo&, const Registro&)> exigirNumero(

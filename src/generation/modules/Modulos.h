@@ -25,5 +25,9 @@ std::vector<Gerador> geradoresContratos();
 std::vector<Gerador> geradoresObras();
 // Patrimônio, Controle Interno and Tributário.
 std::vector<Gerador> geradoresPatrimonioControleTributario();
+// Contábil: funded debt, agreements and the files the product never fills.
+std::vector<Gerador> geradoresContabilOutros();
+// Contábil: realisable assets, deposits, transfers, daily allowances and commitments x contracts.
+std::vector<Gerador> geradoresContabilOutrosMovimentos();
 
 } // namespace voral::generation::modulos

@@ -1,0 +1,67 @@
+#include "testdb/DemoContabilOutros.h"
+
+#include "db/DataPacket.h"
+#include "db/Dataset.h"
+#include "registers/LeiAto.h"
+#include "registers/LeisDiversas.h"
+#include "testdb/DemoGerador.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace voral::testdb {
+
+void gravarLeiDiarias(const std::string& pasta, int ano) {
+    // The municipal law that sets the allowances, passed the year before; the register reads it
+    // as a law (document type 1).
+    db::Dataset leis = registers::CadastroLeiDiarias::Estrutura();
+    const db::Timestamp publicacao{db::Date{ano - 1, 11, 28}, {}};
+    leis.appendRecord({std::to_string(kLeiDiariasDemo), std::to_string(ano - 1), publicacao, db::Value(), db::Value(),
+                       db::Timestamp{db::Date{ano - 1, 11, 25}, {}}, "Lei Ordinária", "1 - Lei"});
+    leis.mergeChangeLog();
+    db::saveDataPacket(leis, std::filesystem::path(pasta) / registers::kArquivoLeiDiarias);
+}
+
+namespace demo {
+
+void gravarContabilOutros(Carga& c, int ano) {
+    // The contract of the funded debt (DemoEscrita's debt 1/2021, contract "452/2021"): the debt
+    // file names it and the court checks that it is registered.
+    c.tabela("CONTRATOS", "CODIGO, CONTRATONUM, ANO, EMPRESA, DTASSI, OBJETO, VIGENI, VIGENF, VALCON")(
+        {"452/2021", "04522021", 2021, 1, data(dia(2021, 4, 20)),
+         "Financiamento para aquisição de máquinas rodoviárias", data(dia(2021, 4, 20)), data(dia(2026, 4, 20)),
+         reais(1850000LL * 60)});
+
+    // February's debt reversals: the settlement of the month's instalment paid twice is
+    // reversed, and a restatement entered on the 26th is reversed two days later. Kept in
+    // February so that the files of the reversals have lines without touching March.
+    const db::Date inicio{ano, 2, 1}, fim{ano, 3, 1};
+    const auto baixa = c.tr().queryRow("SELECT FIRST 1 PKDIVMOV, PKDIVPARC, VALOR FROM DIVIDA_PARCELA_MOV WHERE TIPO_LAN = "
+                                       "'4' AND DTLAN >= ? AND DTLAN < ? ORDER BY PKDIVMOV",
+                                       {inicio, fim});
+    // April's deliberate fault of these files: the month's daily allowance lost its destination
+    // (state and municipality), which the court needs.
+    c.executa("UPDATE TCMCE_DIARIA T SET T.UF = NULL, T.CODCIDADE = NULL WHERE EXISTS (SELECT 1 FROM VIEWLIQ A WHERE "
+              "A.PKEMP = T.PKEMP AND A.NUMSUB = T.NUMSUB AND A.DATAE >= ? AND A.DATAE < ?)",
+              {db::Date{ano, 4, 1}, db::Date{ano, 5, 1}});
+
+    // And a federal agreement signed in April that the sequence update has not numbered.
+    c.tabela("CADCONV", "CONVENIO, NUMERO, NUMTERMO, ANO, DATA, DTVENC, TIPOESFERA, TIPO, ESPECIF, VALOR, VINGRUPO, VINCODIGO, "
+                        "EMPRESA")({3, "14/" + std::to_string(ano), "14", ano, data(dia(ano, 4, 22)), data(dia(ano + 1, 4, 22)),
+                                    "F", "4", "Aquisição de equipamentos para a unidade básica de saúde", reais(25000000),
+                                    "01", "000", 1});
+
+    if (baixa.empty()) return;
+    const std::int64_t ultimo = c.tr().queryValue("SELECT MAX(PKDIVMOV) FROM DIVIDA_PARCELA_MOV").asInt();
+    auto& mov = c.tabela("DIVIDA_PARCELA_MOV", "PKDIVMOV, PKDIVMOV_ORIG, PKDIVPARC, TIPO_LAN, DTLAN, VALOR, DESCR, PKEMP, NUMSUB");
+    mov({ultimo + 1, baixa[0], baixa[1], "17", data(dia(ano, 2, 27)), baixa[2].asDecimal().negated(),
+         "Estorno da baixa registrada em duplicidade", db::Value(), db::Value()});
+    mov({ultimo + 2, db::Value(), baixa[1], "2", data(dia(ano, 2, 26)), reais(150000), "Atualização monetária da parcela",
+         db::Value(), db::Value()});
+    mov({ultimo + 3, ultimo + 2, baixa[1], "18", data(dia(ano, 2, 28)), reais(-150000),
+         "Estorno da atualização lançada com índice errado", db::Value(), db::Value()});
+}
+
+} // namespace demo
+
+} // namespace voral::testdb
