@@ -149,6 +149,7 @@ TFrmAtualizaViewliq::TFrmAtualizaViewliq(shell::TDM& dm, shell::MessagePort& men
             numeros_.insert(ck, f->numero);
             bl->addWidget(ck);
         }
+        bl->addStretch(1); // the boxes stay together at the top of a taller group
         grade->addWidget(box, lin, col);
         if (++col == 3) {
             col = 0;

@@ -174,6 +174,7 @@ TFrmSeqGerencia::TFrmSeqGerencia(db::Connection& conexao, shell::MessagePort& me
     modeloEnt_->recarregar();
     modeloTabela_->recarregar();
     modeloSeq_->recarregar();
+    GridTabela->resizeColumnToContents(0); // the whole key, beside its caption
     if (criada_) {
         selecionarAtuais();
         PREENCHE_TRAVA();
