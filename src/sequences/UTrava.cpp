@@ -6,6 +6,8 @@
 #include "shell/Funcoes.h"
 #include "shell/Texto.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace voral::sequences {
@@ -168,19 +170,20 @@ bool TTrava::liberar(const DialogoLiberacao& dialogo, const PedidoLiberacao& ped
     // The key is drawn here and kept only in memory; the ID carries it sealed for support. The
     // same request keeps its ID while the window is open, so that a mistyped key does not mean
     // calling support again.
-    const bool mesmo = desafio_ && pedidoDesafio_.empresa == pedido.empresa &&
-                       pedidoDesafio_.mesAtual == pedido.mesAtual && pedidoDesafio_.mesNovo == pedido.mesNovo &&
-                       pedidoDesafio_.dia == pedido.dia;
-    if (!mesmo) {
-        desafio_ = CriarDesafio(liberacao.chavePublica, pedido);
-        pedidoDesafio_ = pedido;
+    auto mesmo = std::find_if(desafios_.begin(), desafios_.end(), [&](const auto& p) {
+        return p.first.empresa == pedido.empresa && p.first.mesAtual == pedido.mesAtual &&
+               p.first.mesNovo == pedido.mesNovo && p.first.dia == pedido.dia;
+    });
+    if (mesmo == desafios_.end()) {
+        desafios_.emplace_back(pedido, CriarDesafio(liberacao.chavePublica, pedido));
+        mesmo = std::prev(desafios_.end());
     }
-    const DesafioLiberacao d = *desafio_;
+    const DesafioLiberacao d = mesmo->second;
     Desafio = d.id;
     const std::optional<std::string> chave = dialogo ? dialogo(d.id) : std::nullopt;
     if (!chave) return false;
     if (ChaveConfere(d.chave, *chave)) {
-        desafio_.reset(); // a key answers once
+        desafios_.clear(); // a key answers once, and the lock the other requests started from changed
         return true;
     }
     msg_.showMessage(kMsgChaveInvalida, shell::DialogType::Warning, "Aviso");

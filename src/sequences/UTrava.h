@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace voral::sequences {
@@ -124,8 +125,8 @@ private:
     db::Dataset cds_;
     bool chaveRecusada_ = false;
     bool semLiberacao_ = false;
-    std::optional<DesafioLiberacao> desafio_; // the ID drawn for the last request, until answered
-    PedidoLiberacao pedidoDesafio_;
+    // The IDs drawn for each request while the window is open, until one is answered.
+    std::vector<std::pair<PedidoLiberacao, DesafioLiberacao>> desafios_;
 };
 
 // TRAVA_DIARIO_ENTIDADE: after a monthly remittance of month `mes` (the month list's text; its
