@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config git
       firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
-      libpugixml-dev libzip-dev libssl-dev qt6-base-dev libqt6svg6-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libpugixml-dev libzip-dev libssl-dev qt6-base-dev libqt6svg6-dev qt6-translations-l10n libgtest-dev libgmock-dev libbenchmark-dev
       poppler-utils xvfb xauth)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -16,6 +16,7 @@
 #include "shell/BaseDados.h"
 #include "shell/Caminhos.h"
 #include "shell/ui/EstiloVoral.h"
+#include "shell/ui/Traducoes.h"
 #include "shell/ui/QtMessagePort.h"
 #include "shell/ui/TFrmPrincipalVORAL.h"
 #include "shell/ui/TfrmAppException.h"
@@ -70,6 +71,7 @@ int runGui(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("VORAL 2019"));
     QApplication::setOrganizationName(QStringLiteral("VORAL"));
     shell::ui::aplicarAparencia(app);
+    shell::ui::carregarTraducoes(app);
 
     shell::ui::QtMessagePort mensagens;
     shell::ui::TfrmAppException tratador(mensagens);

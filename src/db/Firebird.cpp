@@ -2,6 +2,7 @@
 
 #include "db/Encoding.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/MotorCompartilhado.h"
 
 #include <firebird/Interface.h>
 
@@ -63,6 +64,8 @@ Client& client(const std::string& configured) {
             clients().erase(name);
             throw ClientLibraryError("A biblioteca " + name + " não é um cliente Firebird 3 ou posterior");
         }
+        // Before the engine reads its configuration: a second program may share the files.
+        platform::prepararMotorCompartilhado(reinterpret_cast<const void*>(getMaster));
         c->master = getMaster();
         c->provider = c->master->getDispatcher();
         c->util = c->master->getUtilInterface();

@@ -306,7 +306,8 @@ ResultadoRemessa RemessaMensal::executar(const OpcoesRemessa& o, const Selecao& 
         }
         trabalho.manter = false;
         r.situacao = SituacaoRemessa::Sucesso;
-        r.mensagem = "Arquivos gerados com sucesso.\rArquivo para envio: " + r.zip;
+        // The file to upload and where it is, as the user will look for it.
+        r.mensagem = "Arquivos gerados com sucesso.\rArquivo para envio: " + zipNome + "\rPasta: " + dest;
         aguarde("DESTRUIR", "");
         msg_.showMessage(r.mensagem, shell::DialogType::Information, "Atenção");
         return r;

@@ -2,6 +2,7 @@
 
 #include "db/Encoding.h"
 #include "db/QueryDataset.h"
+#include "registers/Cadastro.h"
 #include "shell/Texto.h"
 
 #include <exception>
@@ -76,10 +77,11 @@ void RelacionarFonte::Filtrar(const FiltroVinculo& filtro) {
     }
     const std::string grupo = filtro.grupo;
     const std::string codigo = filtro.codigo;
-    const std::string descricao = db::upperLatin(filtro.descricao);
+    // "saude" finds "SAÚDE": accents and case do not matter.
+    const std::string descricao = chaveBusca(filtro.descricao);
     cds_.setFilter([grupo, codigo, descricao](const db::RowRef& r) {
         return comeca(r["VINGRUPO"].asString(), grupo) && termina(r["VINCODIGO"].asString(), codigo) &&
-               db::upperLatin(r["DESCRICAO"].asString()).find(descricao) != std::string::npos;
+               chaveBusca(r["DESCRICAO"].asString()).find(descricao) != std::string::npos;
     });
 }
 

@@ -96,7 +96,16 @@ TDmAtualiza::TDmAtualiza(db::Connection& conexao, shell::MessagePort& mensagens,
 }
 
 void TDmAtualiza::progresso(const std::string& op, const std::string& msg, long n, const std::string& titulo) {
-    if (Aguarde) Aguarde(op, msg, n, titulo);
+    if (Aguarde) {
+        // The overall progress rides on the title: which family of how many.
+        if (op == "CRIAR" && TotalFamilias > 1)
+            Aguarde(op, msg, n,
+                    titulo + " (" + std::to_string(FamiliaCorrente) + " de " + std::to_string(TotalFamilias) + ")");
+        else
+            Aguarde(op, msg, n, titulo);
+    }
+    // A stop asked for while the wait window processed the click.
+    if (Parar && op == "INC") throw Interrompida();
 }
 
 void TDmAtualiza::GerenciaObjeto(const std::string& tipo, const std::string& op, const std::string& valor) {
@@ -242,8 +251,8 @@ db::Transaction TDmAtualiza::iniciarFamilia() {
 void TDmAtualiza::recusar(const std::string& aviso, bool abortar) {
     progresso("DESTRUIR");
     Erros = 1;
+    if (abortar) throw EAbort(aviso);
     msg_.showMessage(aviso, shell::DialogType::Warning, "");
-    if (abortar) throw EAbort();
 }
 
 std::vector<std::string> TDmAtualiza::mesesPosteriores(db::Transaction& tr, const Familia& f,
@@ -441,8 +450,29 @@ void TDmAtualiza::_Confirmar(const std::string& mes, const std::string& entidade
         CbMes_Index = indexMes;
         CkAbertura = ckAbertura;
         CkEncerramento = ckEncerramento;
+        Parar = false;
+        TotalFamilias = FamiliaCorrente = 0;
         for (const auto& f : Familias())
-            if (f.disponivel() && familias.count(f.numero)) executar(f);
+            if (f.disponivel() && familias.count(f.numero)) ++TotalFamilias;
+        for (const auto& f : Familias())
+            if (f.disponivel() && familias.count(f.numero)) {
+                if (Parar) throw Interrompida();
+                ++FamiliaCorrente;
+                executar(f);
+            }
+    } catch (const Interrompida& e) {
+        // Stopped by the user: said once, and not as an error of the data.
+        Erros = 1;
+        Parar = false;
+        msg_.showMessage(e.what(), shell::DialogType::Information, "");
+        return;
+    } catch (const EAbort& e) {
+        // The refusal and the run's failure in one box.
+        Erros = 1;
+        msg_.showMessage(e.motivo().empty() ? std::string(kMsgErroAtualizacao)
+                                            : e.motivo() + "\r\r" + kMsgErroAtualizacao,
+                         shell::DialogType::Warning, "");
+        return;
     } catch (const std::exception& e) {
         // A run that ended in an exception is never reported as a success.
         Erros = 1;

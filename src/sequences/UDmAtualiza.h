@@ -41,10 +41,25 @@ inline constexpr const char* kTextoAjuda =
     "Esse formulário tem a finalidade de gerar um número sequencial em ordem cronológica e sem quebra para atender "
     "o layout do SIM AM";
 
-// A family's pre-check refused and asked for the whole run to end (after its own warning).
+// A family's pre-check refused and asked for the whole run to end; `motivo` is its warning,
+// which the run's end shows in one box with the error message.
 class EAbort : public std::runtime_error {
 public:
-    EAbort() : std::runtime_error(kMsgOperacaoAbortada) {}
+    explicit EAbort(std::string motivo = {}) : std::runtime_error(kMsgOperacaoAbortada), motivo_(std::move(motivo)) {}
+    const std::string& motivo() const { return motivo_; }
+
+private:
+    std::string motivo_;
+};
+
+inline constexpr const char* kMsgAtualizacaoInterrompida =
+    "Atualização interrompida pelo usuário.\rA família que estava em andamento foi desfeita; as famílias já "
+    "concluídas foram gravadas.";
+
+// The user stopped the run (TDmAtualiza::Parar); the family in progress is rolled back.
+class Interrompida : public std::runtime_error {
+public:
+    Interrompida() : std::runtime_error(kMsgAtualizacaoInterrompida) {}
 };
 
 // References to the window's label and memo; empty members are simply not used.
@@ -79,6 +94,11 @@ public:
     int CbMes_Index = -1;
     bool CkAbertura = false, CkEncerramento = false;
     int Erros = 0;
+    // Set (by the window's stop button, during the run's message processing) to end the run at
+    // the next record: the family in progress is rolled back, the ones finished stay.
+    bool Parar = false;
+    // Families of the run: how many, and the number of the one running (1 = first).
+    int TotalFamilias = 0, FamiliaCorrente = 0;
     // Each family and month numbered by the last run, in the order they ran.
     std::vector<ResultadoFamilia> Resultados;
 

@@ -1,5 +1,7 @@
 #include "sequences/UDmSeqGerencia.h"
 
+#include "sequences/Registro.h"
+
 #include "db/QueryDataset.h"
 #include "sequences/UTrava.h"
 #include "shell/Entidades.h"
@@ -108,7 +110,9 @@ TDmSeqGerencia::TDmSeqGerencia(db::Connection& conexao, shell::MessagePort& mens
               {"Empresa", db::FieldType::Int32},
               {"CGC", db::FieldType::String, 18},
               {"TipoEnt", db::FieldType::Int32}}),
-      CdsTabela({{"Tabela", db::FieldType::String, 100}, {"IdPessoa", db::FieldType::Int32}}), con_(conexao),
+      CdsTabela({{"Tabela", db::FieldType::String, 100}, {"IdPessoa", db::FieldType::Int32},
+                 {"Legenda", db::FieldType::String, 100}}),
+      con_(conexao),
       msg_(mensagens) {
     CdsEnt.setLogChanges(false);
     CdsTabela.setLogChanges(false);
@@ -153,8 +157,16 @@ bool TDmSeqGerencia::Iniciar() {
 
 void TDmSeqGerencia::Preenche_Tabelas() {
     CdsTabela.emptyDataset();
-    for (const auto& t : ChavesGerenciadas())
-        CdsTabela.appendRecord({t, codigoInteiro(IdPessoa)});
+    for (const auto& t : ChavesGerenciadas()) {
+        // The caption the user knows the family by, beside the key the court's system uses.
+        std::string legenda;
+        for (const auto& f : Familias())
+            if (t == f.chave) {
+                legenda = f.legenda;
+                break;
+            }
+        CdsTabela.appendRecord({t, codigoInteiro(IdPessoa), legenda});
+    }
     CdsTabela.setIndexFields("Tabela");
     CdsTabela.first();
 }

@@ -6,6 +6,8 @@
 #include "shell/Funcoes.h"
 #include "shell/Texto.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace voral::sequences {
@@ -50,11 +52,21 @@ bool TRAVA_ENTIDADE(db::Connection& con, shell::MessagePort& msg, std::string_vi
         const std::string t = aparar(ds.field("T").asString());
         if (t == "00" || t.empty()) continue;
         if (std::stoi(t) >= mesNumero) {
-            msg.showMessage(kMsgMesTravado, shell::DialogType::Warning, "Atenção");
+            msg.showMessage(kMsgMesTravadoAviso, shell::DialogType::Warning, "Atenção");
             return true;
         }
     }
     return false;
+}
+
+int MesTravado(db::Connection& con, std::string_view idpessoa) {
+    if (idpessoa.empty() || idpessoa.size() > kCodigoMaximo) return 0;
+    db::Dataset ds = db::openDataset(con,
+                                     "SELECT MAX(EXTRACT(MONTH FROM TRAVADIARIO)) AS T FROM TABEMPRESA "
+                                     "WHERE CODAUDESP = CAST(? AS VARCHAR(1000)) ",
+                                     {std::string(idpessoa)});
+    if (ds.isEmpty() || ds.field("T").isNull()) return 0;
+    return static_cast<int>(ds.field("T").asInt());
 }
 
 std::string TextoTrava(const db::Value& travaDiario) {
@@ -155,12 +167,25 @@ bool TTrava::liberar(const DialogoLiberacao& dialogo, const PedidoLiberacao& ped
         semLiberacao_ = true;
         return false;
     }
-    // The key is drawn here and kept only in memory; the ID carries it sealed for support.
-    const DesafioLiberacao d = CriarDesafio(liberacao.chavePublica, pedido);
+    // The key is drawn here and kept only in memory; the ID carries it sealed for support. The
+    // same request keeps its ID while the window is open, so that a mistyped key does not mean
+    // calling support again.
+    auto mesmo = std::find_if(desafios_.begin(), desafios_.end(), [&](const auto& p) {
+        return p.first.empresa == pedido.empresa && p.first.mesAtual == pedido.mesAtual &&
+               p.first.mesNovo == pedido.mesNovo && p.first.dia == pedido.dia;
+    });
+    if (mesmo == desafios_.end()) {
+        desafios_.emplace_back(pedido, CriarDesafio(liberacao.chavePublica, pedido));
+        mesmo = std::prev(desafios_.end());
+    }
+    const DesafioLiberacao d = mesmo->second;
     Desafio = d.id;
     const std::optional<std::string> chave = dialogo ? dialogo(d.id) : std::nullopt;
     if (!chave) return false;
-    if (ChaveConfere(d.chave, *chave)) return true;
+    if (ChaveConfere(d.chave, *chave)) {
+        desafios_.clear(); // a key answers once, and the lock the other requests started from changed
+        return true;
+    }
     msg_.showMessage(kMsgChaveInvalida, shell::DialogType::Warning, "Aviso");
     chaveRecusada_ = true;
     return false;

@@ -15,11 +15,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace voral::sequences {
 
 inline constexpr const char* kMsgMesTravado = "Mês já fechado ou enviado ao TCE!!!";
+// What the refusal shows: the text above and where the lock is changed.
+inline constexpr const char* kMsgMesTravadoAviso =
+    "Mês já fechado ou enviado ao TCE!!!\rA trava de sequências da entidade é alterada em \"Configurações\" > "
+    "\"Trava Atu. Seq.\".";
 inline constexpr const char* kMsgMesTravadoInterno =
     "Mês já fechado ou enviado ao TCE!!! Travado internamente no módulo VORAL para evitar conflito de código "
     "sequêncial";
@@ -35,6 +40,10 @@ inline constexpr const char* kMsgSalvoComSucesso = "Salvo com Sucesso";
 // several TABEMPRESA rows is locked when any of them is.
 bool TRAVA_ENTIDADE(db::Connection& con, shell::MessagePort& msg, std::string_view idpessoa, std::string_view mes,
                     std::string_view ano);
+
+// The month (1 to 12) up to which the entity whose CODAUDESP is `idpessoa` is locked; 0 without
+// a lock. With several TABEMPRESA rows, the latest lock of them.
+int MesTravado(db::Connection& con, std::string_view idpessoa);
 
 // Text of the lock label for a TRAVADIARIO value: "Travado até: 06 - Junho" or
 // "Trava não Utilizada.".
@@ -116,6 +125,8 @@ private:
     db::Dataset cds_;
     bool chaveRecusada_ = false;
     bool semLiberacao_ = false;
+    // The IDs drawn for each request while the window is open, until one is answered.
+    std::vector<std::pair<PedidoLiberacao, DesafioLiberacao>> desafios_;
 };
 
 // TRAVA_DIARIO_ENTIDADE: after a monthly remittance of month `mes` (the month list's text; its

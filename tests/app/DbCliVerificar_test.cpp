@@ -1,5 +1,6 @@
 #include "support/Demo.h"
 #include "support/TestDb.h"
+#include "db/Firebird.h"
 
 #include <gtest/gtest.h>
 
@@ -83,4 +84,27 @@ TEST(DbCliVerificar, BadOptionsAreRefusedWithAPortugueseMessage) {
         EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.mensagem), std::string::npos) << c.args << "\n" << r.out;
     }
+}
+
+TEST(DbCliVerificar, RunsWhileAnotherProgramHoldsTheSameDatabaseOpen) {
+    // The windows keep the year's database open all day; the command line beside them must not
+    // be locked out of the same files by the embedded engine.
+    voral::test::demoCopy("cli-compartilhado");
+    const std::string pasta = voral::test::tempDir() + "cli-compartilhado/";
+    voral::db::Connection aberta(voral::test::paramsFor("cli-compartilhado/ARQ2025/KOVA2025.FDB"));
+    {
+        voral::db::Transaction tr = aberta.begin();
+        voral::db::Cursor c = tr.query("SELECT COUNT(*) FROM TABEMPRESA");
+        ASSERT_TRUE(c.next());
+        EXPECT_GT(c[0].asInt(), 0);
+    }
+    const Saida r = executar("--ini " + pasta + "KOVA.INI verificar --entidade 1 --mes 04 --modulos cad");
+    EXPECT_EQ(r.out.find("already opened"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("== Módulo Cadastro (CAD)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("REGRA 5117"), std::string::npos) << r.out;
+
+    // And this process still works on the files the other one just used.
+    voral::db::Transaction tr = aberta.begin();
+    voral::db::Cursor c = tr.query("SELECT COUNT(*) FROM TABEMPRESA");
+    EXPECT_TRUE(c.next());
 }

@@ -191,8 +191,7 @@ TEST(DbAtualizaLiquidacao, UnnumberedEarlierMonthAbortsTheRunAndWritesNothing) {
     Base b("seq-liq-precheck");
     b.liquidacoes();
     TDmAtualiza eng = b.rodar("02", {4, 9});
-    EXPECT_EQ(b.textos(), (Textos{"Liquidação com código sequencial nulo para o mês 1", kMsgOperacaoAbortada,
-                                  kMsgErroAtualizacao}));
+    EXPECT_EQ(b.textos(), (Textos{std::string("Liquidação com código sequencial nulo para o mês 1") + "\r\r" + kMsgErroAtualizacao}));
     EXPECT_EQ(eng.Erros, 1);
     EXPECT_FALSE(eng.UltimaExecucaoOk());
     EXPECT_TRUE(b.seq(90004, 1).isNull());
@@ -213,8 +212,7 @@ TEST(DbAtualizaLiquidacao, RunRefusalsWriteNothing) {
     const Caso casos[] = {
         {"008 - SEM CODIGO", {4}, false, {kMsgSemCodigoTce}},
         {"009 - TESTE", {}, false, {kMsgSelecioneOpcao}},
-        {"009 - TESTE", {22}, false, {kMsgSelecioneOpcao}}, // not built: not an option
-        {"009 - TESTE", {4}, true, {kMsgMesTravado}},
+        {"009 - TESTE", {4}, true, {kMsgMesTravadoAviso}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.entidade);
@@ -577,7 +575,7 @@ TEST(DbSeqGerencia, CorrectionKeepsThirteenMonthsAndHonoursTheLock) {
     EXPECT_TRUE(g.Corrigir("LIQUIDACAO", "04", 120));
     EXPECT_EQ(b.textos().back(), kMsgSalvoSucessoSeq);
     EXPECT_FALSE(g.Corrigir("LIQUIDACAO", "04", 7));
-    EXPECT_EQ(b.textos().back(), kMsgMesTravado);
+    EXPECT_EQ(b.textos().back(), kMsgMesTravadoAviso);
     EXPECT_EQ(b.ultseq("04", "LIQUIDACAO").asInt(), 120);
     b.exec("INSERT INTO PR_SEQGERENCIA (IDPESSOA, ANO, MES, TABELA, ULTSEQ) VALUES (7777777, '2025', '06', "
            "'PAGAMENTO', 30)");

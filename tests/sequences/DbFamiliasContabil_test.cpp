@@ -575,8 +575,7 @@ TEST(DbFamiliasContabil, UnnumberedEarlierReversalAbortsTheRun) {
     b.liquidacoes();
     b.documentos();
     TDmAtualiza eng = b.rodar("03", {3, 6});
-    EXPECT_EQ(b.textos(), (Textos{"Anulação de Empenho com código sequencial nulo para o mês 2", kMsgOperacaoAbortada,
-                                  kMsgErroAtualizacao}));
+    EXPECT_EQ(b.textos(), (Textos{std::string("Anulação de Empenho com código sequencial nulo para o mês 2") + "\r\r" + kMsgErroAtualizacao}));
     EXPECT_EQ(eng.Erros, 1);
     EXPECT_TRUE(b.estorno(22).isNull());
     EXPECT_EQ(b.valor("SELECT COUNT(*) FROM PR_SEQGERENCIA").asInt(), 0);

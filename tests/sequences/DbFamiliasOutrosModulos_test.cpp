@@ -158,8 +158,7 @@ TEST(DbFamiliaAutorizador, StartsAfterTheEarlierMonthsLastNumberOrTheirLargestNu
 TEST(DbFamiliaAutorizador, UnnumberedEarlierMonthAbortsTheRun) {
     Base b("precheck");
     TDmAtualiza eng = b.rodar("03");
-    EXPECT_EQ(b.textos(), (Textos{"Registro de autorizador de despesa com código sequencial nulo para o mês 1",
-                                  kMsgOperacaoAbortada, kMsgErroAtualizacao}));
+    EXPECT_EQ(b.textos(), (Textos{std::string("Registro de autorizador de despesa com código sequencial nulo para o mês 1") + "\r\r" + kMsgErroAtualizacao}));
     EXPECT_EQ(eng.Erros, 1);
     for (const auto& [codigo, seq] : b.seqs())
         EXPECT_EQ(seq, -1) << codigo;

@@ -289,7 +289,7 @@ TEST(DbSeqGerencia, EditingHonoursTheLockAndSavingIsAllOrNothing) {
         b.msg.shown.clear();
         Base::linha(g, "PAGAMENTO", mes);
         EXPECT_FALSE(g.EditarUltSeq("41")) << mes;
-        EXPECT_EQ(b.textos(), std::vector<std::string>{kMsgMesTravado}) << mes;
+        EXPECT_EQ(b.textos(), std::vector<std::string>{kMsgMesTravadoAviso}) << mes;
         EXPECT_EQ(b.msg.shown[0].type, shell::DialogType::Warning);
         EXPECT_EQ(g.CdsSeq.field("ULTSEQ").asInt(), 40) << "the field keeps its value";
     }
@@ -347,7 +347,7 @@ TEST(DbSeqGerencia, EditingHonoursTheLockAndSavingIsAllOrNothing) {
     // The command line's correction follows the same rule, opening month included.
     g.IdPessoa = "1111111";
     EXPECT_FALSE(g.Corrigir("PAGAMENTO", "00", 1));
-    EXPECT_EQ(b.textos().back(), kMsgMesTravado);
+    EXPECT_EQ(b.textos().back(), kMsgMesTravadoAviso);
     EXPECT_EQ(b.ultseq("1111111", "PAGAMENTO", "00").asInt(), 40);
 }
 

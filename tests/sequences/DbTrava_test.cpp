@@ -57,8 +57,8 @@ TEST(DbTrava, CheckRefusesMonthsAtOrBeforeTheLock) {
         const char* mensagem;
     };
     const Caso casos[] = {
-        {"1234567", "06", "2025", true, kMsgMesTravado},
-        {"1234567", "01", "2025", true, kMsgMesTravado},
+        {"1234567", "06", "2025", true, kMsgMesTravadoAviso},
+        {"1234567", "01", "2025", true, kMsgMesTravadoAviso},
         {"1234567", "07", "2025", false, nullptr},
         {"1234567", "12", "2024", false, nullptr}, // months only: the year of the lock is not compared
         {"1234568", "01", "2025", false, nullptr}, // no lock: every month runs
@@ -139,8 +139,10 @@ TEST(DbTrava, MovingBackOrRemovingNeedsTheReleaseKey) {
 
     // The dialog: support reads the ID with its private key; the user types what is given.
     std::vector<ConteudoLiberacao> pedidos;
+    std::vector<std::string> ids;
     auto responder = [&](std::function<std::optional<std::string>(const std::string& chaveCerta)> resposta) {
-        return [&pedidos, &suporte, resposta](const std::string& id) {
+        return [&pedidos, &ids, &suporte, resposta](const std::string& id) {
+            ids.push_back(id);
             pedidos.push_back(chave::Liberar(suporte.privadaPem, id));
             return resposta(pedidos.back().chave);
         };
@@ -158,24 +160,32 @@ TEST(DbTrava, MovingBackOrRemovingNeedsTheReleaseKey) {
     EXPECT_EQ(t.BtnOkClick("06", responder(errar)), ResultadoTrava::ChaveInvalida);
     EXPECT_EQ(b.textos(), (std::vector<std::string>{"Chave Inválida!!!"}));
     EXPECT_EQ(b.trava(1), db::Value(kJunho));
-    // The key of an earlier ID does not answer a new one.
-    const std::string antiga = pedidos.front().chave;
-    EXPECT_EQ(t.BtnOkClick("05", responder([&](const std::string& c) {
-                  return std::optional<std::string>(c == antiga ? "99999999" : antiga);
-              })),
+    // The key of another request does not answer this one.
+    const std::string chaveJunho = pedidos.back().chave;
+    const std::string chaveMaio = pedidos.front().chave;
+    ASSERT_NE(chaveJunho, chaveMaio);
+    EXPECT_EQ(t.BtnOkClick("05", responder([&](const std::string&) { return std::optional<std::string>(chaveJunho); })),
               ResultadoTrava::ChaveInvalida);
     EXPECT_EQ(b.trava(1), db::Value(kJunho));
+    // While the window is open the same request keeps its ID: after a typo, the key support gave
+    // for it still answers, and support is not called again.
+    EXPECT_EQ(ids[2], ids[0]);
+    EXPECT_NE(ids[1], ids[0]);
+    EXPECT_EQ(t.BtnOkClick("05", responder([&](const std::string&) { return std::optional<std::string>(chaveMaio); })),
+              ResultadoTrava::Salvo);
+    EXPECT_EQ(b.trava(1), db::Value(db::Date{2025, 5, 31}));
     // The key support reads from the ID removes the lock.
     EXPECT_EQ(t.BtnOkClick("00", responder(acertar)), ResultadoTrava::Salvo);
     EXPECT_TRUE(b.trava(1).isNull());
     EXPECT_EQ(b.textos().back(), "Salvo com Sucesso");
 
     // Each ID told support what was asked: entity, the lock then, the month asked, the day.
-    ASSERT_EQ(pedidos.size(), 4u);
-    const int pedidosMes[] = {5, 6, 5, 0};
+    ASSERT_EQ(pedidos.size(), 5u);
+    const int pedidosMes[] = {5, 6, 5, 5, 0};
+    const int travaEntao[] = {6, 6, 6, 6, 5};
     for (std::size_t i = 0; i < pedidos.size(); ++i) {
         EXPECT_EQ(pedidos[i].pedido.empresa, 1);
-        EXPECT_EQ(pedidos[i].pedido.mesAtual, 6);
+        EXPECT_EQ(pedidos[i].pedido.mesAtual, travaEntao[i]);
         EXPECT_EQ(pedidos[i].pedido.mesNovo, pedidosMes[i]);
         EXPECT_EQ(pedidos[i].pedido.dia, (db::Date{2025, 6, 30}));
     }

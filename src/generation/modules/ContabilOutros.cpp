@@ -68,18 +68,6 @@ Numeracao numeracao(std::string familia, std::function<std::vector<std::string>(
                      }};
 }
 
-// A record's number, written by the sequence update: a record without it would go out with
-// zeros, which the court cannot match with the record's other files.
-bool semSequencia(ContextoArquivo& c, const Registro& r, const std::string& familia, const std::string& registro) {
-    const db::Value& seq = r["SEQ"];
-    const auto n = seq.isNull() ? std::nullopt : inteiro(seq.asString());
-    if (n && *n > 0) return false;
-    c.erro("Registro sem código sequencial: a Atualização de Sequências (" + familia + ") não foi executada.", r.linha,
-           "MÓDULO VORAL - ATUALIZAR SEQUÊNCIAS: execute a família \"" + familia + "\" do mês antes de gerar (" + registro +
-               ").");
-    return true;
-}
-
 // ---- 1. Divida ----
 
 Gerador Divida() {
@@ -406,10 +394,9 @@ Gerador AditivoConvenio() {
                 coluna("VALORTOTAL", V, 16),
                 coluna("VALORCONTRAPARTIDA", V, 16),
                 coluna("DESCRICAO", S, 250)};
-    g.regras = [](ContextoArquivo& c, const Registro& r) {
-        return semSequencia(c, r, "Aditivo de Convênio", "CONVÊNIO Nº " + texto(r, "CONVENIO") + ", ADITIVO DE " +
-                                                             texto(r, "DTLAN"));
-    };
+    g.regras = exigirNumero("SEQ", "Aditivo de Convênio", [](const Registro& r) {
+        return "CONVÊNIO Nº " + texto(r, "CONVENIO") + ", ADITIVO DE " + texto(r, "DTLAN");
+    });
     return g;
 }
 

@@ -20,11 +20,16 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -204,6 +209,11 @@ TFrmGeraArquivos::TFrmGeraArquivos(shell::TDM& dm, validation::TDM_TCE& dmTce, s
                                                  EdPasta->text());
     };
 
+    abrirArquivo = [](const QString& programa, const QString& arquivo) {
+        if (programa.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+        return QProcess::startDetached(programa, {arquivo});
+    };
+
     montarTela();
 }
 
@@ -274,6 +284,8 @@ QWidget* TFrmGeraArquivos::montarPaginaGerador() {
     cbent = new QComboBox(PnSelecao);
     cbent->setObjectName(QStringLiteral("cbent"));
     cbent->setMinimumWidth(320);
+    // The entity's whole name shows ("São Jorge D'Oeste", not "D'Oes").
+    cbent->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     CbMes = new QComboBox(PnSelecao);
     CbMes->setObjectName(QStringLiteral("CbMes"));
     CbMes->addItems(itensMes());
@@ -284,6 +296,7 @@ QWidget* TFrmGeraArquivos::montarPaginaGerador() {
     ls->addWidget(new QLabel(QStringLiteral("Mês de Referência"), PnSelecao), 2, 1);
     ls->addWidget(new QLabel(QStringLiteral("Tipo de Pacote Mensal"), PnSelecao), 2, 2);
     ls->addWidget(cbent, 3, 0);
+    ls->setColumnStretch(0, 1);
     ls->addWidget(CbMes, 3, 1);
     ls->addWidget(CbTipo, 3, 2);
 
@@ -372,6 +385,8 @@ QWidget* TFrmGeraArquivos::montarPaginaGerador() {
     for (int i = 0; i < static_cast<int>(modelo_->colunas().size()); ++i)
         GridArquivos->setColumnWidth(i, modelo_->colunas()[static_cast<std::size_t>(i)].largura);
     GridArquivos->setColumnHidden(modelo_->colunaDoCampo("TAMANHO"), true);
+    // The file names take what the window gains when it grows.
+    GridArquivos->horizontalHeader()->setSectionResizeMode(modelo_->colunaDoCampo("ARQUIVO"), QHeaderView::Stretch);
     lp->addWidget(GridArquivos, 1);
 
     // The ledger of the month: what was generated, by whom, and whether the court received it.
@@ -418,6 +433,7 @@ QWidget* TFrmGeraArquivos::montarPaginaGerador() {
     connect(BtnLimpar, &QPushButton::clicked, this, [this] { BtnLimparClick(); });
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
+    connect(GridArquivos, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { GridArquivosDblClick(i.row()); });
     connect(GridArquivos->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int coluna) { GridArquivosTitleClick(coluna); });
     return pagina;
@@ -562,16 +578,26 @@ QCheckBox* TFrmGeraArquivos::caixa(const std::string& arquivo) const {
 QCheckBox* TFrmGeraArquivos::caixaModulo(int grupo) const { return caixasModulo_.value(grupo, nullptr); }
 
 void TFrmGeraArquivos::mostrarCaixas() {
+    bool todos = !caixas_.isEmpty();
     for (QCheckBox* c : caixas_) {
         const bool v = selecao_.marcado(arquivoDaCaixa_.value(c));
         if (c->isChecked() != v) {
             QSignalBlocker b(c);
             c->setChecked(v);
         }
+        todos = todos && (v || c->isHidden());
+    }
+    // "Marcar/Desmarcar Todos" says what the boxes show.
+    if (CkTodos && CkTodos->isChecked() != todos) {
+        QSignalBlocker b(CkTodos);
+        CkTodos->setChecked(todos);
     }
 }
 
-void TFrmGeraArquivos::caixaClicada(QCheckBox* c) { selecao_.marcar(arquivoDaCaixa_.value(c), c->isChecked()); }
+void TFrmGeraArquivos::caixaClicada(QCheckBox* c) {
+    selecao_.marcar(arquivoDaCaixa_.value(c), c->isChecked());
+    mostrarCaixas();
+}
 
 void TFrmGeraArquivos::MarcarGeral(bool op) {
     selecao_.MarcarGeral(op);
@@ -851,12 +877,30 @@ void TFrmGeraArquivos::FormShow() {
 }
 
 void TFrmGeraArquivos::closeEvent(QCloseEvent* e) {
-    // A run is stopped with "Cancelar", never by closing the window under it.
+    // The window never goes away under a run: the user is asked whether to stop it, and a
+    // stopped run closes the window once it has wound down.
     if (executando_) {
         e->ignore();
+        if (fecharAoTerminar_ || DmGerar().PararProgresso) return;
+        if (msg_.ask(kMsgInterromperGeracao, shell::DialogType::Confirmation, {shell::Button::Yes, shell::Button::No},
+                     shell::Button::No, "Atenção") == shell::Button::Yes) {
+            fecharAoTerminar_ = true;
+            BtnCancelClick();
+        }
         return;
     }
     QDialog::closeEvent(e);
+}
+
+void TFrmGeraArquivos::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && !executando_ && modelo_->rowCount() > 0) {
+        e->accept();
+        if (msg_.ask(kMsgDescartarResultados, shell::DialogType::Confirmation, {shell::Button::Yes, shell::Button::No},
+                     shell::Button::No, "Atenção") == shell::Button::Yes)
+            reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TFrmGeraArquivos::done(int r) {
@@ -879,7 +923,14 @@ void TFrmGeraArquivos::EdPesquisaChange() {
     const QColor normal = corDelphi(kCorNormal);
     const QString texto = EdPesquisa->text();
     if (texto.isEmpty()) {
-        for (QCheckBox* c : caixas_) pintarFundo(c, normal);
+        for (QCheckBox* c : caixas_) {
+            pintarFundo(c, normal);
+            if (c->font().bold()) {
+                QFont f = c->font();
+                f.setBold(false);
+                c->setFont(f);
+            }
+        }
         LblPesquisa->setText(QStringLiteral("0"));
         LblPesquisa->setVisible(false);
         return;
@@ -887,20 +938,57 @@ void TFrmGeraArquivos::EdPesquisaChange() {
     const QString procurado = normalizar(texto);
     const QColor achado = corDelphi(kCorPesquisa);
     int n = 0;
+    QCheckBox* primeiro = nullptr;
     for (QCheckBox* c : caixas_) {
         // A box the user cannot see is not counted as found.
         const bool bate = !c->isHidden() && normalizar(c->text()).contains(procurado);
         pintarFundo(c, bate ? achado : normal);
-        if (bate) ++n;
+        QFont f = c->font();
+        if (f.bold() != bate) {
+            f.setBold(bate);
+            c->setFont(f);
+        }
+        if (bate) {
+            ++n;
+            if (!primeiro) primeiro = c;
+        }
     }
     LblPesquisa->setText(QStringLiteral("%1 Ocorrências").arg(n));
     LblPesquisa->setVisible(true);
+    // The hits may be on another page or further down: the first one is brought into view.
+    if (primeiro) {
+        for (int p = 0; p < PcSelecao->count(); ++p) {
+            auto* area = qobject_cast<QScrollArea*>(PcSelecao->widget(p));
+            if (area && area->widget() && area->widget()->isAncestorOf(primeiro)) {
+                PcSelecao->setCurrentIndex(p);
+                area->ensureWidgetVisible(primeiro);
+                break;
+            }
+        }
+    }
 }
 
 void TFrmGeraArquivos::GridArquivosTitleClick(int coluna) {
     // While a run writes the list its rows must stay in the order the engine appends them.
     if (executando_) return;
     modelo_->sort(coluna);
+}
+
+void TFrmGeraArquivos::GridArquivosDblClick(int linha) {
+    if (linha < 0 || linha >= modelo_->rowCount() || !resultado_) return;
+    const QString nome = modelo_->index(linha, modelo_->colunaDoCampo("ARQUIVO")).data(Qt::DisplayRole).toString();
+    const QString arquivo = qs(resultado_->pasta) + nome;
+    if (nome.isEmpty() || !QFileInfo::exists(arquivo)) {
+        msg_.showMessage("O arquivo " + nome.toStdString() + " não foi gerado nesta pasta.", shell::DialogType::Warning,
+                         "Atenção");
+        return;
+    }
+    const QString programa = qs(shell::lerParametro(shell::kSecaoVoral, "BLOCO_NOTAS")).trimmed();
+    if (!abrirArquivo || !abrirArquivo(programa, arquivo))
+        msg_.showMessage("Não foi possível abrir o arquivo " + arquivo.toStdString() +
+                             (programa.isEmpty() ? std::string() : " com o aplicativo " + programa.toStdString()) +
+                             ".\rVerifique o aplicativo escolhido em \"Bloco de Notas\".",
+                         shell::DialogType::Warning, "Atenção");
 }
 
 // ---- The run -------------------------------------------------------------------------------
@@ -952,6 +1040,8 @@ void TFrmGeraArquivos::BtnOkClick() {
     o.pastaAutomatica = CkPastas->isChecked();
     o.pasta = EdPasta->text().trimmed().toStdString();
 
+    if (!selecao_.arquivosMarcados().empty() && !confirmarMes(o)) return;
+
     resultado_.reset();
     executando_ = true;
     habilitar(false);
@@ -977,6 +1067,48 @@ void TFrmGeraArquivos::BtnOkClick() {
     habilitar(true);
     executando_ = false;
     if (modelo_->rowCount() > 0) GridArquivos->setCurrentIndex(modelo_->index(0, 0));
+    if (fecharAoTerminar_) {
+        fecharAoTerminar_ = false;
+        done(QDialog::Rejected);
+    }
+}
+
+bool TFrmGeraArquivos::confirmarMes(const OpcoesRemessa& o) {
+    // The opening and closing packages impose their month.
+    if (o.pacote == Pacote::Abertura || o.pacote == Pacote::Encerramento) return true;
+    const std::string idPessoa = remessa_->IDPESSOA_RETORNAR(o.entidade);
+    if (idPessoa.empty()) return true; // the run says why nothing can be generated
+    const int mes = std::stoi(o.mes);
+    const int trava = sequences::MesTravado(dm_.Conexao(), idPessoa);
+    if (mes == trava + 1) return true;
+    const std::string texto = textoConfirmacaoMes(cbent->currentText().toStdString(), mes, trava,
+                                                  o.pacote == Pacote::Reenvio ? "REENVIO DE LICITAÇÃO" : "Remessa Mensal");
+    return msg_.ask(texto, shell::DialogType::Confirmation, {shell::Button::Yes, shell::Button::No}, shell::Button::No,
+                    "Confirmação") == shell::Button::Yes;
+}
+
+std::string textoConfirmacaoMes(const std::string& entidade, int mes, int trava, const std::string& pacote) {
+    static const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                         "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    auto nome = [](int m) { return std::string(kMeses[(m - 1) % 12]); };
+    std::string t = "Confirma a geração de \"" + pacote + "\" do mês " + (mes < 10 ? "0" : "") + std::to_string(mes) +
+                    " - " + nome(mes) + " para a entidade " + entidade + "?\r\r";
+    if (mes <= trava) {
+        t += "As sequências desta entidade estão travadas até " + nome(trava) +
+             ": este mês já foi fechado ou enviado ao TCE e será gerado de novo.";
+    } else if (trava == 0) {
+        t += "Nenhum mês anterior foi gerado (a entidade não tem trava). Ao concluir sem erros, a trava de "
+             "sequências fechará " +
+             std::string(mes == 2 ? "Janeiro" : "os meses de Janeiro a " + nome(mes - 1)) + " junto com " + nome(mes) +
+             ".";
+    } else {
+        const int de = trava + 1, ate = mes - 1;
+        t += "As sequências estão travadas até " + nome(trava) + "; " +
+             (de == ate ? nome(de) + " ainda não foi gerado" : "os meses de " + nome(de) + " a " + nome(ate) +
+                                                                   " ainda não foram gerados") +
+             ". Ao concluir sem erros, a trava de sequências fechará também " + (de == ate ? "esse mês." : "esses meses.");
+    }
+    return t;
 }
 
 void TFrmGeraArquivos::BtnCancelClick() {

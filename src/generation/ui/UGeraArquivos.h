@@ -57,6 +57,16 @@ const QStringList& itensMes();
 // Image of a file status in the result grid and the legend (null for a code without one).
 QPixmap imagemStatus(int status);
 
+inline constexpr const char* kMsgInterromperGeracao =
+    "A geração dos arquivos está em andamento.\rDeseja interromper a geração e fechar a janela?";
+inline constexpr const char* kMsgDescartarResultados =
+    "Fechar o gerador? A lista de resultados da última geração será perdida.";
+
+// The question asked before generating month `mes` (1 to 12) of an entity locked up to month
+// `trava` (0: no lock) when it is not the month after the lock: it names the entity, the month
+// and the package, and says which months the lock will close as well.
+std::string textoConfirmacaoMes(const std::string& entidade, int mes, int trava, const std::string& pacote);
+
 class TFrmGeraArquivos : public QDialog {
     Q_OBJECT
 public:
@@ -83,6 +93,9 @@ public:
     void CkTodosClick();
     void EdPesquisaChange();
     void GridArquivosTitleClick(int coluna);
+    // A generated file opens in the editor chosen in "Bloco de Notas" (the system's own
+    // application for text files when none was chosen).
+    void GridArquivosDblClick(int linha);
     // The remittances of the chosen entity and month in the ledger, newest first.
     void atualizarHistorico();
     // Records that the court received the chosen (published) remittance.
@@ -118,6 +131,9 @@ public:
     // ---- Ports ----
     // The folder dialog of the browse button; empty when cancelled.
     std::function<QString()> escolherPasta;
+    // Starts `programa` on `arquivo` (empty program: the system's application); false when it
+    // could not be started.
+    std::function<bool(const QString& programa, const QString& arquivo)> abrirArquivo;
     // Where the diagnostic switch is looked for besides the executable's folder.
     std::string arquivoDepuracaoFixo = "C:\\QUENTARA\\KOVA_8\\tce_debug.config";
 
@@ -154,7 +170,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Closing from the title bar during a run asks whether to stop it.
     void closeEvent(QCloseEvent* e) override;
+    // Escape asks before the list of results is lost.
+    void keyPressEvent(QKeyEvent* e) override;
 
 public:
     // Closing saves the folder settings; a running remittance keeps the window open.
@@ -171,6 +190,8 @@ private:
     void caixaClicada(QCheckBox* c); // a single box changed by the user
     void pacoteMensal();
     bool confirmarPacote(const char* pacote);
+    // Asks before a month that is not the one after the entity's lock.
+    bool confirmarMes(const generation::OpcoesRemessa& o);
     void travarMesETipo(int mes);
     void habilitar(bool sim);
     QWidget* barraGrupos() const;
@@ -192,6 +213,7 @@ private:
     QPointer<QWidget> barra_;
     bool mostrado_ = false;
     bool executando_ = false;
+    bool fecharAoTerminar_ = false; // the user closed the window during the run and chose to stop it
     bool cursorEspera_ = false;
     bool depuracao_ = false;
 };

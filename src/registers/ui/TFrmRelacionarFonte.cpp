@@ -277,6 +277,11 @@ void TFrmRelacionarFonte::BtnSalvarClick() {
 
 void TFrmRelacionarFonte::BtnVoltarClick() {
     if (encerrado_) return;
+    // Unsaved relations are not dropped without asking.
+    if (relacao_.Pendentes() > 0 &&
+        mensagens_.ask(kMsgDescartarVinculos, shell::DialogType::Confirmation, {shell::Button::Yes, shell::Button::No},
+                       shell::Button::No, "Atenção") != shell::Button::Yes)
+        return;
     encerrado_ = true;
     relacao_.Voltar();
     modelo_->recarregar();
@@ -291,7 +296,8 @@ void TFrmRelacionarFonte::reject() { BtnVoltarClick(); }
 
 void TFrmRelacionarFonte::closeEvent(QCloseEvent* e) {
     BtnVoltarClick();
-    e->accept();
+    if (encerrado_) e->accept();
+    else e->ignore(); // the user kept the edits
 }
 
 

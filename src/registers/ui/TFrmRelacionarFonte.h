@@ -26,6 +26,9 @@ namespace voral::registers::ui {
 
 class PainelDadosDetalhados;
 
+inline constexpr const char* kMsgDescartarVinculos =
+    "Há alterações nos vínculos que não foram salvas.\rDeseja descartá-las?";
+
 class TFrmRelacionarFonte : public QDialog {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -147,13 +149,22 @@ TFrmAtualizaViewliq::TFrmAtualizaViewliq(shell::TDM& dm, shell::MessagePort& men
             numeros_.insert(ck, f->numero);
             bl->addWidget(ck);
         }
+        bl->addStretch(1); // the boxes stay together at the top of a taller group
         grade->addWidget(box, lin, col);
         if (++col == 3) {
             col = 0;
             ++lin;
         }
     }
-    lay->addLayout(grade);
+    // The family boxes scroll, so that "Executar" and "Sair" stay reachable on a laptop screen.
+    auto* rolagem = new QScrollArea;
+    rolagem->setObjectName("RolagemFamilias");
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto* familias = new QWidget;
+    familias->setLayout(grade);
+    rolagem->setWidget(familias);
+    lay->addWidget(rolagem, 1);
 
     auto* botoes = new QHBoxLayout;
     BtnOk = new QPushButton(QStringLiteral("&Executar"));
@@ -176,6 +187,12 @@ TFrmAtualizaViewliq::TFrmAtualizaViewliq(shell::TDM& dm, shell::MessagePort& men
     BtnMovPPA->hide();
     botoes->addWidget(BtnMovPPA);
     botoes->addStretch();
+    BtnParar = new QPushButton(QStringLiteral("&Parar"));
+    BtnParar->setObjectName("BtnParar");
+    BtnParar->setAutoDefault(false);
+    BtnParar->setEnabled(false);
+    BtnParar->setToolTip(QStringLiteral("Interrompe a atualização: a família em andamento é desfeita."));
+    botoes->addWidget(BtnParar);
     botoes->addWidget(BtnOk);
     botoes->addWidget(BtnCancel);
     lay->addLayout(botoes);
@@ -189,6 +206,9 @@ TFrmAtualizaViewliq::TFrmAtualizaViewliq(shell::TDM& dm, shell::MessagePort& men
 
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(BtnParar, &QPushButton::clicked, this, [this] {
+        if (executando_) engine_->Parar = true;
+    });
     connect(BtnMovPPA, &QPushButton::clicked, this, [this] { BtnMovPPAClick(); });
     // Unchecks every family, so that a new choice starts from nothing.
     connect(BtnLimpar, &QPushButton::clicked, this, [this] {
@@ -295,9 +315,55 @@ std::set<int> TFrmAtualizaViewliq::FamiliasMarcadas() const {
 }
 
 void TFrmAtualizaViewliq::BtnOkClick() {
+    if (executando_) return;
+    executando_ = true;
+    BtnOk->setEnabled(false);
+    BtnParar->setEnabled(true);
+    struct Fim {
+        TFrmAtualizaViewliq* w;
+        ~Fim() {
+            w->executando_ = false;
+            w->BtnOk->setEnabled(true);
+            w->BtnParar->setEnabled(false);
+        }
+    } fim{this};
     engine_->_Confirmar(CbMes->currentText().toStdString(), cbent->currentText().toStdString(),
                         CkEncerramento->isChecked(), CkAbertura->isChecked(), CbMes->currentIndex(),
                         FamiliasMarcadas());
+    if (fecharAoTerminar_) {
+        fecharAoTerminar_ = false;
+        executando_ = false;
+        QDialog::reject();
+    }
+}
+
+bool TFrmAtualizaViewliq::pedirParada() {
+    // The window never goes away under a run: the user is asked, and a stopped run closes it
+    // once the family in progress is rolled back.
+    if (fecharAoTerminar_ || engine_->Parar) return false;
+    if (msg_.ask(kMsgInterromperAtualizacao, shell::DialogType::Confirmation, {shell::Button::Yes, shell::Button::No},
+                 shell::Button::No, "Atenção") == shell::Button::Yes) {
+        fecharAoTerminar_ = true;
+        engine_->Parar = true;
+    }
+    return false;
+}
+
+void TFrmAtualizaViewliq::closeEvent(QCloseEvent* e) {
+    if (executando_) {
+        e->ignore();
+        pedirParada();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void TFrmAtualizaViewliq::reject() {
+    if (executando_) {
+        pedirParada();
+        return;
+    }
+    QDialog::reject();
 }
 
 void registrarAtualizaViewliq(shell::ui::TFrmPrincipalVORAL& janela, shell::TDM& dm, shell::MessagePort& msg) {

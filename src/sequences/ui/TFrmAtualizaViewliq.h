@@ -65,9 +65,17 @@ public:
     QPushButton* BtnAjuda = nullptr;
     QPushButton* BtnMovPPA = nullptr;
     QPushButton* BtnLimpar = nullptr;
+    // Stops the run: the family in progress is rolled back. Enabled only during a run.
+    QPushButton* BtnParar = nullptr;
+
+    bool Executando() const { return executando_; }
+
+    // Escape or "Sair" during a run asks whether to stop it, as the title bar's close does.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     // Ctrl+F10 anywhere in the window shows or hides "Mov. PPA".
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
@@ -79,9 +87,16 @@ private:
     std::unique_ptr<TDmAtualiza> engine_;
     QMap<QString, QCheckBox*> caixas_;
     QMap<QCheckBox*, int> numeros_;
+    bool pedirParada();
+
     bool mostrado_ = false;
     bool diagnostico_ = false;
+    bool executando_ = false;
+    bool fecharAoTerminar_ = false;
 };
+
+inline constexpr const char* kMsgInterromperAtualizacao =
+    "A atualização de sequências está em andamento.\rDeseja interromper a atualização e fechar a janela?";
 
 // Registers the window on the main window's "SbAtualizaViewliq" button.
 void registrarAtualizaViewliq(shell::ui::TFrmPrincipalVORAL& janela, shell::TDM& dm, shell::MessagePort& msg);

@@ -5,6 +5,7 @@
 #include "shell/ui/Desmontagem.h"
 #include "shell/ui/TFrmPrincipalVORAL.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QTableView>
+#include <QTime>
 #include <QVBoxLayout>
 
 namespace voral::sequences::ui {
@@ -81,7 +83,9 @@ TFrmSeqGerencia::TFrmSeqGerencia(db::Connection& conexao, shell::MessagePort& me
                                               {"IdPessoa", QStringLiteral("Ent. TCE"), false, 90},
                                               {"NomeEnt", QStringLiteral("Nome da Entidade"), false, 400}},
                                              this);
-    modeloTabela_ = new shell::ui::DatasetModel(dm_->CdsTabela, {{"Tabela", QStringLiteral("Tabela"), false, 0}}, this);
+    modeloTabela_ = new shell::ui::DatasetModel(
+        dm_->CdsTabela, {{"Tabela", QStringLiteral("Tabela"), false, 0}, {"Legenda", QStringLiteral("Arquivo"), false, 0}},
+        this);
     modeloSeq_ = new shell::ui::DatasetModel(dm_->CdsSeq,
                                              {{"ULTSEQ", QStringLiteral("Último Seq."), true, 110},
                                               {"MES", QStringLiteral("Mês Ref."), false, 80},
@@ -142,6 +146,9 @@ TFrmSeqGerencia::TFrmSeqGerencia(db::Connection& conexao, shell::MessagePort& me
     BtnSair->setObjectName(QStringLiteral("BtnSair"));
     botoes->addWidget(BtnAtualizar);
     botoes->addWidget(BtnPesquisar);
+    LblAtualizado = new QLabel(this);
+    LblAtualizado->setObjectName(QStringLiteral("LblAtualizado"));
+    botoes->addWidget(LblAtualizado);
     botoes->addStretch();
     botoes->addWidget(BtnOk);
     botoes->addWidget(BtnCancel);
@@ -167,6 +174,7 @@ TFrmSeqGerencia::TFrmSeqGerencia(db::Connection& conexao, shell::MessagePort& me
     modeloEnt_->recarregar();
     modeloTabela_->recarregar();
     modeloSeq_->recarregar();
+    GridTabela->resizeColumnToContents(0); // the whole key, beside its caption
     if (criada_) {
         selecionarAtuais();
         PREENCHE_TRAVA();
@@ -212,8 +220,19 @@ void TFrmSeqGerencia::BtnPesquisarClick() {
 }
 
 void TFrmSeqGerencia::BtnAtualizarClick() {
-    dm_->Atualizar(dm_->TabelaSelecionada());
+    const std::string tabela = dm_->TabelaSelecionada();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        dm_->Atualizar(tabela);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
     recarregarMeses();
+    // The refresh changes nothing visible when the numbers were already there: say it ran.
+    LblAtualizado->setText(QStringLiteral("Dados de %1 atualizados às %2.")
+                               .arg(QString::fromStdString(tabela), QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))));
 }
 
 void TFrmSeqGerencia::BtnOkClick() {

@@ -48,6 +48,7 @@ public:
     QTableView* GridTabela = nullptr;
     QTableView* Grid = nullptr;
     QLabel* LblTravaDiario = nullptr;
+    QLabel* LblAtualizado = nullptr; // says when "&Atualizar Dados" last ran, and for which key
     QPushButton* BtnAtualizar = nullptr;
     QPushButton* BtnOk = nullptr;
     QPushButton* BtnCancel = nullptr;

@@ -76,35 +76,30 @@ private:
 };
 
 // The scrolling text of the status bar.
+// The status bar's first text. It stands still: a ticker was hard to read, was cut off and kept
+// the processor busy while the program sat idle. What does not fit ends in "…" and shows whole
+// in the hint.
 class TTextoRolante : public QWidget {
 public:
     TTextoRolante(const QString& texto, QWidget* pai) : QWidget(pai), texto_(texto) {
         setObjectName("StsTexto");
         setMinimumWidth(160);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        timer_.setInterval(40);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            deslocamento_ += 1;
-            update();
-        });
-        timer_.start();
+        setToolTip(texto_);
     }
     QString texto() const { return texto_; }
-    QSize sizeHint() const override { return {300, fontMetrics().height() + 4}; }
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(texto_) + 12, fontMetrics().height() + 4}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const int largura = fontMetrics().horizontalAdvance(texto_) + 60;
-        const int x = width() - (deslocamento_ % (width() + largura));
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRect(x, 0, largura, height()), Qt::AlignVCenter | Qt::AlignLeft, texto_);
+        const QRect area = rect().adjusted(6, 0, -6, 0);
+        p.drawText(area, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(texto_, Qt::ElideRight, area.width()));
     }
 
 private:
     QString texto_;
-    int deslocamento_ = 0;
-    QTimer timer_;
 };
 
 namespace {
@@ -235,12 +230,14 @@ const char* const TFrmPrincipalVORAL::kCaptionPadrao = "VORAL - Remessas ao SIM-
 using A = TFrmPrincipalVORAL::Acao;
 
 const TFrmPrincipalVORAL::Botao TFrmPrincipalVORAL::kBotoes[] = {
-    {"GrGerar", "SmGeraTXT", "Gerador  Mensal",
+    // One blank between the words: the double blank of old aligned a caption in another toolkit.
+    {"GrGerar", "SmGeraTXT", "Gerador Mensal",
      "Gerar os arquivos de remessa \"Abertura de Exercício\" e \"Movimento Mensal\"", A::Modal, false},
     {"GrGerar", "SmLogErros", "Log de Erros", "Relatório de erros.", A::Menu, false},
     {"GrGerar", "SbEmp", "Gerador Diário", "Gerar os arquivos de remessa \"Movimento Diário\"", A::Modal, false},
     {"GrGerar", "SbIncons", "Inconsistências",
-     "Executa verificação de dados e aponta possíveis problemas que impedem a validação de arquivos.", A::Modal, true},
+     "Executa verificação de dados e aponta possíveis problemas que impedem a validação de arquivos.", A::Modal,
+     false}, // shown: the check before sending is the accountant's best tool before a deadline
     {"GrGerar", "SbAtualizaViewliq", "Atu. Sequências",
      "Gerar um número sequencial em ordem cronológica e sem quebra de sequência para atender o layout do SIM AM.",
      A::Modal, false},

@@ -5,6 +5,7 @@
 #include "shell/ui/TfrmAppException.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -108,7 +109,20 @@ void TfrmCaminhoNotas::btnAbrirClick() {
 }
 
 void TfrmCaminhoNotas::btnOKClick() {
-    gravarParametro(kSecaoVoral, kChave, edCaminho->text().toStdString());
+    // Only a program that exists is kept: the generator opens its files with it.
+    const QString caminho = edCaminho->text().trimmed();
+    if (caminho.isEmpty()) {
+        msg_.showMessage(kMsgInformeAplicativo, DialogType::Warning, "Atenção");
+        edCaminho->setFocus();
+        return;
+    }
+    const QFileInfo info(caminho);
+    if (!info.isFile() || !info.isExecutable()) {
+        msg_.showMessage(std::string(kMsgAplicativoInexistente) + caminho.toStdString(), DialogType::Warning, "Atenção");
+        edCaminho->setFocus();
+        return;
+    }
+    gravarParametro(kSecaoVoral, kChave, caminho.toStdString());
     msg_.showMessage("Parâmetro Salvo Com Sucesso!", DialogType::Information, "Atenção");
 }
 

@@ -11,6 +11,9 @@
 
 namespace voral::shell::ui {
 
+inline constexpr const char* kMsgInformeAplicativo = "Informe o aplicativo que abrirá os arquivos gerados.";
+inline constexpr const char* kMsgAplicativoInexistente = "O aplicativo informado não existe ou não é um programa: ";
+
 class TfrmCaminhoNotas : public QDialog {
     Q_OBJECT
 public:

@@ -13,6 +13,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <exception>
 
 namespace voral::validation::ui {
@@ -22,7 +25,11 @@ TFrmVisualizaRelatorio::TFrmVisualizaRelatorio(const QString& titulo, Desenho de
     : QDialog(parent), desenho_(std::move(desenho)), msg_(mensagens), pdf_(std::move(pdf)) {
     setObjectName(QStringLiteral("TFrmVisualizaRelatorio"));
     setWindowTitle(titulo);
-    resize(900, 760);
+    // A page and a half where the screen allows it; on a laptop screen, with "Fechar" in reach.
+    QSize tamanho(900, 760);
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size() - QSize(16, 48));
+    resize(tamanho);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     Impressora = new QPrinter(QPrinter::HighResolution);

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,7 +187,8 @@ TEST_F(DbUGeraArquivos, BoxesAndTheRunSelectionMoveTogetherHiddenBoxesIncluded) 
     EXPECT_EQ(w.PageControl->currentWidget(), w.TsSelecao);
 
     // "Marcar/Desmarcar Todos" off: every box, hidden ones too, and the selection follow.
-    w.CkTodos->click(); // on (it starts cleared)
+    if (!w.CkTodos->isChecked()) w.CkTodos->click(); // on
+    ASSERT_TRUE(w.CkTodos->isChecked());
     w.CkTodos->click(); // off
     EXPECT_TRUE(marcados(w).empty());
     EXPECT_TRUE(w.Selecao().arquivosMarcados().empty());
@@ -463,11 +465,17 @@ TEST_F(DbUGeraArquivos, RunFromTheWindowFillsTheGridAndZipsOnlyItsOwnFiles) {
     msg_.aoMostrar = [&](const std::string& t) {
         if (t.rfind("Arquivos gerados com sucesso.", 0) == 0) ocupadoNoFim = !w.PnSelecao->isEnabled();
     };
+    // March of an entity without a lock: January and February were never generated.
+    msg_.answers = {Button::Yes};
     w.BtnOk->click();
+    ASSERT_FALSE(msg_.shown.empty());
+    EXPECT_TRUE(msg_.shown.front().question);
+    EXPECT_EQ(msg_.shown.front().text,
+              generation::ui::textoConfirmacaoMes("001 - Prefeitura Municipal de São Jorge D'Oeste", 3, 0, "Remessa Mensal"));
 
     ASSERT_TRUE(w.UltimoResultado().has_value());
     EXPECT_EQ(w.UltimoResultado()->situacao, generation::SituacaoRemessa::Sucesso);
-    EXPECT_TRUE(msg_.mostrou("Arquivos gerados com sucesso.\rArquivo para envio: " + pasta + "VORAL_001_03.zip"));
+    EXPECT_TRUE(msg_.mostrou("Arquivos gerados com sucesso.\rArquivo para envio: VORAL_001_03.zip\rPasta: " + pasta));
     EXPECT_TRUE(ocupadoNoFim) << "the panel stays disabled until the run is over";
     EXPECT_TRUE(w.PnSelecao->isEnabled());
     EXPECT_FALSE(w.Executando());
@@ -676,4 +684,204 @@ TEST_F(DbUGeraArquivos, EntityWithoutCourtCodeStopsTheListAndNothingRuns) {
     EXPECT_EQ(msg_.shown[0].text, "Entidade não possui Código do Órgão do TCE cadastrado no sistema");
     EXPECT_FALSE(w.UltimoResultado().has_value());
     EXPECT_TRUE(w.PnSelecao->isEnabled());
+}
+
+TEST(UGeraArquivosTextos, TheMonthQuestionNamesEntityMonthPackageAndTheMonthsTheLockWillClose) {
+    using generation::ui::textoConfirmacaoMes;
+    const std::string ent = "001 - Prefeitura";
+    const std::string inicio = "Confirma a geração de \"Remessa Mensal\" do mês ";
+    struct Caso {
+        int mes, trava;
+        std::string esperado;
+    };
+    const Caso casos[] = {
+        {5, 2, inicio + "05 - Maio para a entidade 001 - Prefeitura?\r\rAs sequências estão travadas até Fevereiro; os "
+                        "meses de Março a Abril ainda não foram gerados. Ao concluir sem erros, a trava de sequências "
+                        "fechará também esses meses."},
+        {4, 2, inicio + "04 - Abril para a entidade 001 - Prefeitura?\r\rAs sequências estão travadas até Fevereiro; "
+                        "Março ainda não foi gerado. Ao concluir sem erros, a trava de sequências fechará também esse "
+                        "mês."},
+        {2, 5, inicio + "02 - Fevereiro para a entidade 001 - Prefeitura?\r\rAs sequências desta entidade estão "
+                        "travadas até Maio: este mês já foi fechado ou enviado ao TCE e será gerado de novo."},
+        {5, 5, inicio + "05 - Maio para a entidade 001 - Prefeitura?\r\rAs sequências desta entidade estão travadas "
+                        "até Maio: este mês já foi fechado ou enviado ao TCE e será gerado de novo."},
+        {3, 0, inicio + "03 - Março para a entidade 001 - Prefeitura?\r\rNenhum mês anterior foi gerado (a entidade "
+                        "não tem trava). Ao concluir sem erros, a trava de sequências fechará os meses de Janeiro a "
+                        "Fevereiro junto com Março."},
+        {12, 10, inicio + "12 - Dezembro para a entidade 001 - Prefeitura?\r\rAs sequências estão travadas até "
+                          "Outubro; Novembro ainda não foi gerado. Ao concluir sem erros, a trava de sequências fechará "
+                          "também esse mês."},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(textoConfirmacaoMes(ent, c.mes, c.trava, "Remessa Mensal"), c.esperado) << c.mes << "/" << c.trava;
+}
+
+TEST_F(DbUGeraArquivos, AMonthNotAfterTheLockIsGeneratedOnlyWhenConfirmed) {
+    dm_->Conexao().executeCommitted("UPDATE TABEMPRESA SET TRAVADIARIO = '" + dm_->CadCli().Exercicio() +
+                                    "-02-28' WHERE EMPRESA = 1");
+    TFrmGeraArquivos& w = abrir();
+    w.BtnLimpar->click();
+    w.caixa("InexistenciaDocumentoPessoa")->click();
+
+    // May with March and April never generated: the default answer generates nothing.
+    w.CbMes->setCurrentIndex(4);
+    const std::string pastaMaio = w.EdPasta->text().toStdString();
+    msg_.shown.clear();
+    w.BtnOk->click();
+    ASSERT_EQ(msg_.shown.size(), 1u);
+    EXPECT_TRUE(msg_.shown[0].question);
+    EXPECT_NE(msg_.shown[0].text.find("05 - Maio"), std::string::npos);
+    EXPECT_NE(msg_.shown[0].text.find("Março a Abril"), std::string::npos);
+    EXPECT_FALSE(w.UltimoResultado().has_value());
+    EXPECT_FALSE(fs::exists(pastaMaio + "VORAL_001_05.zip"));
+    EXPECT_EQ(dm_->Conexao().begin().queryValue("SELECT EXTRACT(MONTH FROM TRAVADIARIO) FROM TABEMPRESA WHERE EMPRESA = 1").asInt(), 2)
+        << "the lock did not move";
+    EXPECT_TRUE(w.PnSelecao->isEnabled());
+
+    // March, the month after the lock, runs at once.
+    w.CbMes->setCurrentIndex(2);
+    msg_.shown.clear();
+    w.BtnOk->click();
+    ASSERT_FALSE(msg_.shown.empty());
+    EXPECT_FALSE(msg_.shown[0].question) << msg_.shown[0].text;
+    ASSERT_TRUE(w.UltimoResultado().has_value());
+    EXPECT_EQ(w.UltimoResultado()->situacao, generation::SituacaoRemessa::Sucesso);
+}
+
+TEST_F(DbUGeraArquivos, ClosingTheWindowDuringARunAsksAndStopsIt) {
+    TFrmGeraArquivos& w = abrir();
+    bool fechou = false;
+    std::function<void()> tentar = [&] {
+        if (!w.Executando()) return;
+        if (!w.DmGerar().EmExecucao()) {
+            QTimer::singleShot(0, tentar);
+            return;
+        }
+        msg_.answers = {Button::Yes};
+        fechou = true;
+        w.close(); // the title bar's close button
+        EXPECT_TRUE(w.isVisible()) << "the window waits for the run to wind down";
+    };
+    QTimer::singleShot(0, tentar);
+    w.BtnOk->click();
+    ASSERT_TRUE(fechou);
+    ASSERT_FALSE(msg_.shown.empty());
+    EXPECT_TRUE(msg_.shown[0].question);
+    EXPECT_EQ(msg_.shown[0].text, generation::ui::kMsgInterromperGeracao);
+    ASSERT_TRUE(w.UltimoResultado().has_value());
+    EXPECT_EQ(w.UltimoResultado()->situacao, generation::SituacaoRemessa::Parada);
+    EXPECT_FALSE(w.Executando());
+    EXPECT_FALSE(w.isVisible()) << "a stopped run closes the window the user closed";
+}
+
+TEST_F(DbUGeraArquivos, EscapeAsksBeforeTheResultsAreLost) {
+    TFrmGeraArquivos& w = abrir();
+    auto escape = [&] {
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &k);
+    };
+    // Nothing to lose: Escape closes as always.
+    escape();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(msg_.shown.empty());
+
+    TFrmGeraArquivos& w2 = abrir();
+    w2.BtnLimpar->click();
+    w2.caixa("InexistenciaDocumentoPessoa")->click();
+    w2.BtnOk->click();
+    ASSERT_GT(w2.GridArquivos->model()->rowCount(), 0);
+    msg_.shown.clear();
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w2, &k); // default answer: No
+    ASSERT_EQ(msg_.shown.size(), 1u);
+    EXPECT_EQ(msg_.shown[0].text, generation::ui::kMsgDescartarResultados);
+    EXPECT_TRUE(w2.isVisible());
+    msg_.answers = {Button::Yes};
+    QApplication::sendEvent(&w2, &k);
+    EXPECT_FALSE(w2.isVisible());
+}
+
+TEST_F(DbUGeraArquivos, FitsALaptopScreenWithTheEntityNameWholeAndTheGridStretching) {
+    TFrmGeraArquivos& w = abrir();
+    const QSize minimo = w.minimumSizeHint().expandedTo(w.minimumSize());
+    EXPECT_LE(minimo.width(), 1366);
+    EXPECT_LE(minimo.height(), 700);
+    w.resize(1000, 650);
+    QCoreApplication::processEvents();
+    const int gradeAntes = w.GridArquivos->width();
+    const int colunaAntes = w.GridArquivos->columnWidth(1);
+    w.resize(1366, 700);
+    QCoreApplication::processEvents();
+    EXPECT_GT(w.GridArquivos->width(), gradeAntes);
+    EXPECT_GT(w.GridArquivos->columnWidth(1), colunaAntes) << "the file name column takes the room";
+    const QString nome = w.cbent->currentText();
+    ASSERT_TRUE(nome.endsWith(QStringLiteral("D'Oeste")));
+    EXPECT_GT(w.cbent->width(), w.cbent->fontMetrics().horizontalAdvance(nome)) << "the name is not cut";
+}
+
+TEST_F(DbUGeraArquivos, MarkAllShowsWhetherEveryBoxIsChecked) {
+    TFrmGeraArquivos& w = abrir();
+    w.RzBitBtn2->click();
+    w.BtnLimpar->click();
+    EXPECT_FALSE(w.CkTodos->isChecked());
+    w.CkTodos->click();
+    EXPECT_TRUE(w.CkTodos->isChecked());
+    QCheckBox* orgao = w.caixa("Orgao");
+    ASSERT_NE(orgao, nullptr);
+    orgao->click(); // one box off: not all any more
+    EXPECT_FALSE(w.CkTodos->isChecked());
+    orgao->click(); // on again: all of them
+    EXPECT_TRUE(w.CkTodos->isChecked());
+    // Every box checked one by one, as a user would: the box says so too.
+    w.BtnLimpar->click();
+    for (QCheckBox* c : w.caixasArquivos())
+        if (!c->isHidden() && !c->isChecked()) c->click();
+    EXPECT_TRUE(w.CkTodos->isChecked());
+}
+
+TEST_F(DbUGeraArquivos, SearchBringsTheFirstHitIntoViewInBold) {
+    TFrmGeraArquivos& w = abrir();
+    w.RzBitBtn2->click();
+    w.PcSelecao->setCurrentIndex(0);
+    test::digitar(w.EdPesquisa, QStringLiteral("caixa"));
+    QCheckBox* hit = w.caixa("SaldoAnteriorCaixa");
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(w.PcSelecao->currentWidget()->isAncestorOf(hit)) << "the page with the hits is shown";
+    EXPECT_TRUE(hit->font().bold());
+    EXPECT_FALSE(w.caixa("Orgao")->font().bold());
+    w.EdPesquisa->clear();
+    EXPECT_FALSE(hit->font().bold());
+}
+
+TEST_F(DbUGeraArquivos, DoubleClickOpensTheGeneratedFileInTheChosenEditor) {
+    TFrmGeraArquivos& w = abrir();
+    w.BtnLimpar->click();
+    w.caixa("InexistenciaDocumentoPessoa")->click();
+    w.BtnOk->click();
+    ASSERT_TRUE(w.UltimoResultado().has_value());
+    int linha = -1;
+    auto* modelo = w.GridArquivos->model();
+    for (int r = 0; r < modelo->rowCount(); ++r)
+        if (modelo->index(r, 1).data().toString() == QStringLiteral("InexistenciaDocumentoPessoa.txt")) linha = r;
+    ASSERT_GE(linha, 0);
+
+    shell::gravarParametro(shell::kSecaoVoral, "BLOCO_NOTAS", "/usr/bin/meu-editor");
+    QString programa, arquivo;
+    bool abre = true;
+    w.abrirArquivo = [&](const QString& p, const QString& a) {
+        programa = p;
+        arquivo = a;
+        return abre;
+    };
+    msg_.shown.clear();
+    w.GridArquivosDblClick(linha);
+    EXPECT_EQ(programa, QStringLiteral("/usr/bin/meu-editor"));
+    EXPECT_EQ(arquivo.toStdString(), w.UltimoResultado()->pasta + "InexistenciaDocumentoPessoa.txt");
+    EXPECT_TRUE(msg_.shown.empty());
+
+    // A program that does not start is said, not ignored.
+    abre = false;
+    w.GridArquivosDblClick(linha);
+    ASSERT_EQ(msg_.shown.size(), 1u);
+    EXPECT_NE(msg_.shown[0].text.find("/usr/bin/meu-editor"), std::string::npos);
 }

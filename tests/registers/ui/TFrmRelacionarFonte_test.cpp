@@ -170,6 +170,20 @@ TEST_F(DbJanelaFontes, AFailedSaveKeepsTheEditsAndGoingBackDropsThem) {
     EXPECT_EQ(celula(*w, "002 303", "ENVIADO_TCE"), QStringLiteral("S")) << "the edit is still there to retry";
     EXPECT_EQ(celula(*w, "002 303", "TIPOREENVIO"), QStringLiteral("2014"));
 
+    // "Voltar" asks before the edits are dropped; No keeps them and the window.
+    msg_.shown.clear();
+    w->BtnVoltar->click();
+    ASSERT_EQ(msg_.shown.size(), 1u);
+    EXPECT_TRUE(msg_.shown[0].question);
+    EXPECT_EQ(msg_.shown[0].text, registers::ui::kMsgDescartarVinculos);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(celula(*w, "002 303", "TIPOREENVIO"), QStringLiteral("2014"));
+    // Escape asks the same.
+    test::tecla(w.get(), Qt::Key_Escape);
+    EXPECT_EQ(msg_.shown.size(), 2u);
+    EXPECT_TRUE(w->isVisible());
+
+    msg_.answers = {shell::Button::Yes};
     w->BtnVoltar->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), QDialog::Rejected);
@@ -183,6 +197,12 @@ TEST_F(DbJanelaFontes, FilterBoxesAndMarkAll) {
     EXPECT_EQ(w->EdDescricao->text(), QStringLiteral("SAÚ")) << "the description box writes upper case";
     ASSERT_EQ(w->GrdVinculos->model()->rowCount(), 1);
     EXPECT_EQ(w->GrdVinculos->model()->index(0, 2).data().toString(), QStringLiteral("002 303"));
+    // Accents do not matter: typed without them, the descriptions with them are found.
+    for (const QString& sem : {QStringLiteral("saude"), QStringLiteral("previdencia propria")}) {
+        w->EdDescricao->clear();
+        test::digitar(w->EdDescricao, sem);
+        EXPECT_EQ(w->GrdVinculos->model()->rowCount(), 1) << sem.toStdString();
+    }
     w->EdDescricao->clear();
     test::digitar(w->EdGrupo, QStringLiteral("001"));
     ASSERT_EQ(w->GrdVinculos->model()->rowCount(), 3);

@@ -22,10 +22,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -224,7 +226,10 @@ TEST(TFrmAtualizaViewliq, ARunNumbersTheMonthsLiquidationsAndReportsSuccessOnlyW
     w.CbMes->setCurrentIndex(1);
     w.BtnOk->click();
     EXPECT_FALSE(b.mostrou(sequences::kMsgSucesso));
-    EXPECT_TRUE(b.mostrou(sequences::kMsgErroAtualizacao));
+    // One box says why and that the run failed; nothing in English.
+    ASSERT_EQ(b.msg.shown.size(), 1u) << testing::PrintToString(b.textos());
+    EXPECT_EQ(b.msg.shown[0].text, std::string("Liquidação com código sequencial nulo para o mês 1") + "\r\r" +
+                                       sequences::kMsgErroAtualizacao);
     EXPECT_TRUE(b.seq(90002, 2).isNull());
     EXPECT_FALSE(aguardeVisivel());
 
@@ -255,7 +260,7 @@ TEST(TFrmAtualizaViewliq, ARunNumbersTheMonthsLiquidationsAndReportsSuccessOnlyW
     b.msg.shown.clear();
     w.CbMes->setCurrentIndex(1);
     w.BtnOk->click();
-    EXPECT_EQ(b.textos(), std::vector<std::string>{sequences::kMsgMesTravado});
+    EXPECT_EQ(b.textos(), std::vector<std::string>{sequences::kMsgMesTravadoAviso});
     EXPECT_TRUE(b.seq(90002, 2).isNull());
 }
 
@@ -410,4 +415,99 @@ TEST(TFrmMovimentosPPA, LoadsTheChosenTableAndSavesTheProgrammesMonthStamp) {
     // Cancela&r closes the data.
     w.BtnCancel->click();
     EXPECT_EQ(m->rowCount(), 0);
+}
+
+TEST(TFrmAtualizaViewliq, FitsALaptopScreenWithItsButtonsInReach) {
+    Base b("atuviewliq-tela");
+    TFrmAtualizaViewliq w(*b.dm, b.msg);
+    // A 1366×768 screen less the task bar and the title bar.
+    const QSize tela(1366, 700);
+    const QSize minimo = w.minimumSizeHint().expandedTo(w.minimumSize());
+    EXPECT_LE(minimo.width(), tela.width());
+    EXPECT_LE(minimo.height(), tela.height());
+    w.resize(tela);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(w.height(), tela.height());
+    for (const char* nome : {"BtnOk", "BtnCancel"}) {
+        auto* bt = w.findChild<QPushButton*>(nome);
+        ASSERT_NE(bt, nullptr);
+        const QRect onde(bt->mapTo(&w, QPoint(0, 0)), bt->size());
+        EXPECT_TRUE(w.rect().contains(onde)) << nome << " lies outside the window";
+    }
+    // Every family box is still there, reached by scrolling.
+    auto* liq = w.findChild<QCheckBox*>("CkLiquidacao");
+    ASSERT_NE(liq, nullptr);
+    EXPECT_TRUE(w.isAncestorOf(liq));
+}
+
+TEST(TFrmAtualizaViewliq, StopRollsBackTheFamilyInProgressAndSaysSoOnce) {
+    Base b("ui-atuseq-parar");
+    TFrmAtualizaViewliq w(*b.dm, b.msg);
+    w.show();
+    EXPECT_FALSE(w.BtnParar->isEnabled());
+    w.caixa("CkLiquidacao")->click();
+    w.caixa("CkDiario")->click();
+    bool parou = false;
+    std::function<void()> tentar = [&] {
+        if (!w.Executando()) return;
+        if (!w.DMAtualiza().FamiliaAtual()) {
+            QTimer::singleShot(0, tentar);
+            return;
+        }
+        EXPECT_TRUE(w.BtnParar->isEnabled());
+        EXPECT_FALSE(w.BtnOk->isEnabled());
+        // The overall progress: the wait window's title says which family of how many.
+        bool titulo = false;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* a = qobject_cast<shell::ui::TFrmAguarde*>(t))
+                titulo = titulo || a->lblTitulo->text().endsWith(QStringLiteral("(1 de 2)"));
+        EXPECT_TRUE(titulo);
+        parou = true;
+        w.BtnParar->click();
+    };
+    QTimer::singleShot(0, tentar);
+    w.BtnOk->click();
+    ASSERT_TRUE(parou);
+    EXPECT_EQ(b.textos(), std::vector<std::string>{sequences::kMsgAtualizacaoInterrompida});
+    EXPECT_TRUE(b.seq(90001, 1).isNull()) << "the family in progress was rolled back";
+    EXPECT_EQ(b.valor("SELECT COUNT(*) FROM PR_SEQGERENCIA").asInt(), 0);
+    EXPECT_FALSE(w.Executando());
+    EXPECT_TRUE(w.BtnOk->isEnabled());
+    EXPECT_FALSE(w.BtnParar->isEnabled());
+    EXPECT_FALSE(aguardeVisivel());
+
+    // The next run is not stopped by the earlier click.
+    w.caixa("CkDiario")->click();
+    b.msg.shown.clear();
+    w.BtnOk->click();
+    EXPECT_EQ(b.textos(), std::vector<std::string>{sequences::kMsgSucesso});
+    EXPECT_EQ(b.seq(90001, 2).asInt(), 1);
+}
+
+TEST(TFrmAtualizaViewliq, ClosingDuringARunAsksAndAStoppedRunClosesTheWindow) {
+    Base b("ui-atuseq-fechar");
+    TFrmAtualizaViewliq w(*b.dm, b.msg);
+    w.show();
+    w.caixa("CkLiquidacao")->click();
+    bool fechou = false;
+    std::function<void()> tentar = [&] {
+        if (!w.Executando()) return;
+        if (!w.DMAtualiza().FamiliaAtual()) {
+            QTimer::singleShot(0, tentar);
+            return;
+        }
+        fechou = true;
+        b.msg.answers = {shell::Button::Yes};
+        w.close();
+        EXPECT_TRUE(w.isVisible()) << "the window waits for the rollback";
+    };
+    QTimer::singleShot(0, tentar);
+    w.BtnOk->click();
+    ASSERT_TRUE(fechou);
+    ASSERT_GE(b.msg.shown.size(), 1u);
+    EXPECT_TRUE(b.msg.shown[0].question);
+    EXPECT_EQ(b.msg.shown[0].text, sequences::ui::kMsgInterromperAtualizacao);
+    EXPECT_TRUE(b.seq(90001, 1).isNull());
+    EXPECT_FALSE(w.isVisible());
 }

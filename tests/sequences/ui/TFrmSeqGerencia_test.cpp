@@ -99,7 +99,7 @@ TEST(TFrmSeqGerencia, OpensOnTheMainEntityWithItsLockAndMonths) {
     EXPECT_EQ(w.windowTitle(), "GERENCIAR NÚMERO SEQUENCIAL ARMAZENADO NO SIM-AM");
     EXPECT_EQ(w.LblTitulo->text(), "GERENCIADOR DE SEQUÊNCIAS DO SIM AM.");
     EXPECT_EQ(titulos(w.GridEnt), (QStringList{"Empresa", "Ent. TCE", "Nome da Entidade"}));
-    EXPECT_EQ(titulos(w.GridTabela), QStringList{"Tabela"});
+    EXPECT_EQ(titulos(w.GridTabela), (QStringList{"Tabela", "Arquivo"}));
     EXPECT_EQ(titulos(w.Grid), (QStringList{"Último Seq.", "Mês Ref."}));
     EXPECT_EQ(w.BtnAtualizar->text(), "&Atualizar Dados");
     EXPECT_EQ(w.BtnAtualizar->toolTip(), "Atualizar os dados de Leis");
@@ -125,6 +125,9 @@ TEST(TFrmSeqGerencia, OpensOnTheMainEntityWithItsLockAndMonths) {
     // The payments: March filled from the base, June past the lock left at 0.
     const int pagamento = linhaCom(w.GridTabela, 0, "PAGAMENTO");
     ASSERT_GE(pagamento, 0);
+    // Beside the court's key, the family's caption as the update window shows it.
+    EXPECT_EQ(celula(w.GridTabela, pagamento, 1), "Pagamentos");
+    EXPECT_EQ(celula(w.GridTabela, linhaCom(w.GridTabela, 0, "DIARIOCONTABILIDADE"), 1), "Diário Contabilidade");
     clicarLinha(w.GridTabela, pagamento);
     ASSERT_EQ(w.Grid->model()->rowCount(), 13);
     EXPECT_EQ(celula(w.Grid, linhaCom(w.Grid, 1, "03"), 0), "6");
@@ -141,9 +144,13 @@ TEST(TFrmSeqGerencia, OpensOnTheMainEntityWithItsLockAndMonths) {
     clicarLinha(w.GridEnt, linhaCom(w.GridEnt, 1, "2222222"));
     EXPECT_EQ(w.LblTravaDiario->text(), "Trava não Utilizada.");
     EXPECT_EQ(w.Grid->model()->rowCount(), 0);
+    EXPECT_TRUE(w.LblAtualizado->text().isEmpty());
     w.BtnAtualizar->click();
     EXPECT_EQ(w.Grid->model()->rowCount(), 13);
     EXPECT_TRUE(b.msg.shown.empty());
+    // The refresh says it ran, and for which key.
+    EXPECT_TRUE(w.LblAtualizado->text().startsWith(QStringLiteral("Dados de PAGAMENTO atualizados às ")))
+        << w.LblAtualizado->text().toStdString();
 }
 
 TEST(TFrmSeqGerencia, ACorrectionIsSavedAndALockedMonthIsRefused) {
@@ -155,7 +162,7 @@ TEST(TFrmSeqGerencia, ACorrectionIsSavedAndALockedMonthIsRefused) {
     // March holds 6 and May is locked: the stored number cannot change.
     digitarUltSeq(w.Grid, linhaCom(w.Grid, 1, "03"), "60");
     ASSERT_EQ(b.msg.shown.size(), 1u);
-    EXPECT_EQ(b.msg.shown[0].text, sequences::kMsgMesTravado);
+    EXPECT_EQ(b.msg.shown[0].text, sequences::kMsgMesTravadoAviso);
     EXPECT_EQ(b.msg.shown[0].type, shell::DialogType::Warning);
     EXPECT_EQ(celula(w.Grid, linhaCom(w.Grid, 1, "03"), 0), "6");
 

@@ -162,7 +162,7 @@ TEST(TFrmTrava, ReleaseDialogCancelledWrongKeyAndRightKey) {
     responderDialogo(certa, [](const QString& c) { return std::optional<QString>(c); });
     j.w->BtnOk->click();
     ASSERT_TRUE(certa.aberto);
-    EXPECT_NE(certa.id, cancelada.id) << "each save draws a new ID";
+    EXPECT_EQ(certa.id, cancelada.id) << "the same request keeps its ID while the window is open";
     ASSERT_EQ(j.msg.shown.size(), 2u);
     EXPECT_EQ(j.msg.shown[1].text, "Salvo com Sucesso");
     EXPECT_EQ(j.trava(1), db::Value(db::Date{2025, 5, 31}));

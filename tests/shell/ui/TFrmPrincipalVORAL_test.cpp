@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -189,7 +191,7 @@ TEST(TFrmPrincipalVORAL, GroupsButtonsAndCaptionsOfTheBar) {
         bool oculto;
     };
     const Caso casos[] = {
-        {"GrGerar", "SmGeraTXT", "Gerador  Mensal", false},   {"GrGerar", "SbIncons", "Inconsistências", true},
+        {"GrGerar", "SmGeraTXT", "Gerador Mensal", false},   {"GrGerar", "SbIncons", "Inconsistências", false},
         {"GrConfig", "sbNotas", "Bloco de Notas", false},      {"GrCad", "SbOrgaoOficial", "Órgão Oficial", false},
         {"GrPlan", "SbIndExercicioAnterior", "Ind. Exerc. Ant.", true},
         {"GrPlan", "SbAcaoApura", "Meta Física Realiz.", false}, {"GrPat", "SbAlteraPat", "Alter. Patrimônio", false},
@@ -215,7 +217,8 @@ TEST(TFrmPrincipalVORAL, GroupsButtonsAndCaptionsOfTheBar) {
     j.w.findChild<QAbstractButton*>("GrCadCabecalho")->click();
     EXPECT_TRUE(j.w.grupoAberto("GrCad"));
     EXPECT_FALSE(j.w.grupoAberto("GrGerar"));
-    EXPECT_TRUE(j.w.botao("SbIncons")->isHidden()) << "nothing makes a hidden button visible";
+    EXPECT_TRUE(j.w.botao("SbIndExercicioAnterior")->isHidden()) << "nothing makes a hidden button visible";
+    EXPECT_FALSE(j.w.botao("SbIncons")->isHidden()) << "the check before sending is within reach";
 }
 
 TEST(TFrmPrincipalVORAL, CaptionNamesTheInstalledProgramWhenItsFileIsBesideIt) {
@@ -331,4 +334,25 @@ TEST(TFrmPrincipalVORAL, FirstShowReadsTheEntityAndChecksTheSources) {
         }
         EXPECT_EQ(atualizacoes, c.atualiza ? 1 : 0) << c.nome;
     }
+}
+
+TEST(TFrmPrincipalVORAL, StatusBarTextStandsStillAndFitsALaptopScreen) {
+    Janela j;
+    QWidget* texto = j.parte("StsTexto");
+    ASSERT_NE(texto, nullptr);
+    // Nothing wakes the program up to move it while it sits idle.
+    for (QTimer* t : texto->findChildren<QTimer*>()) EXPECT_FALSE(t->isActive());
+    j.w.resize(1366, 740);
+    j.w.show();
+    QCoreApplication::processEvents();
+    const QString tudo = texto->toolTip();
+    EXPECT_FALSE(tudo.isEmpty()) << "the whole text is in the hint";
+    EXPECT_GE(texto->width(), texto->fontMetrics().horizontalAdvance(tudo))
+        << "at 1366 pixels the text is not cut";
+    // The entity's name beside it is not cut either.
+    auto* cli = j.w.findChild<QLabel*>("CLI");
+    ASSERT_NE(cli, nullptr);
+    cli->setText(QStringLiteral("Prefeitura Municipal de São Jorge D'Oeste"));
+    QCoreApplication::processEvents();
+    EXPECT_GE(cli->width(), cli->sizeHint().width());
 }

@@ -31,6 +31,17 @@ struct IniTemporario {
     ~IniTemporario() { shell::setConfigFileOverride(""); }
 };
 
+// A program that exists, in a folder whose name has a blank.
+std::string editorDeTeste() {
+    namespace fs = std::filesystem;
+    const std::string pasta = test::tempDir() + "notas/Meu Editor/";
+    fs::create_directories(pasta);
+    const std::string arquivo = pasta + "editor.exe";
+    std::ofstream(arquivo) << "#!/bin/sh\n";
+    fs::permissions(arquivo, fs::perms::owner_all);
+    return arquivo;
+}
+
 } // namespace
 
 TEST(TfrmCaminhoNotas, ShowsAndSavesTheEditorPathInTheConfigurationFile) {
@@ -55,30 +66,31 @@ TEST(TfrmCaminhoNotas, ShowsAndSavesTheEditorPathInTheConfigurationFile) {
     EXPECT_TRUE(instrucao);
 
     // Browse: the chosen file goes into the edit; a cancelled choice changes nothing.
-    QString resposta = "/opt/editores/Meu Editor/editor.exe";
+    const std::string editor = editorDeTeste();
+    QString resposta = QString::fromStdString(editor);
     dlg.escolherArquivo = [&resposta](QWidget*, const QString&) { return resposta; };
     dlg.btnAbrir->click();
-    EXPECT_EQ(dlg.edCaminho->text(), QStringLiteral("/opt/editores/Meu Editor/editor.exe"));
+    EXPECT_EQ(dlg.edCaminho->text().toStdString(), editor);
     resposta.clear();
     dlg.btnAbrir->click();
-    EXPECT_EQ(dlg.edCaminho->text(), QStringLiteral("/opt/editores/Meu Editor/editor.exe"));
+    EXPECT_EQ(dlg.edCaminho->text().toStdString(), editor);
 
     dlg.btnOK->click();
     ASSERT_EQ(port.shown.size(), 1u);
     EXPECT_EQ(port.shown[0].text, "Parâmetro Salvo Com Sucesso!");
-    EXPECT_EQ(shell::lerParametro("VORAL2013", "BLOCO_NOTAS"), "/opt/editores/Meu Editor/editor.exe");
+    EXPECT_EQ(shell::lerParametro("VORAL2013", "BLOCO_NOTAS"), editor);
 
     // Only that key changed: the rest of the file is as it was.
     std::string esperado = original;
     const std::string antigo = "BLOCO_NOTAS=C:\\windows\\notepad.exe";
-    esperado.replace(esperado.find(antigo), antigo.size(), "BLOCO_NOTAS=/opt/editores/Meu Editor/editor.exe");
+    esperado.replace(esperado.find(antigo), antigo.size(), "BLOCO_NOTAS=" + editor);
     EXPECT_EQ(platform::readFile(ini.arquivo), esperado);
 
     // Shown again, the dialog reads the saved value.
     TfrmCaminhoNotas outro(port);
     outro.show();
     QApplication::processEvents();
-    EXPECT_EQ(outro.edCaminho->text(), QStringLiteral("/opt/editores/Meu Editor/editor.exe"));
+    EXPECT_EQ(outro.edCaminho->text().toStdString(), editor);
 }
 
 TEST(TfrmCaminhoNotas, AFileWithoutTheKeyGetsIt) {
@@ -87,8 +99,29 @@ TEST(TfrmCaminhoNotas, AFileWithoutTheKeyGetsIt) {
     TfrmCaminhoNotas dlg(port);
     dlg.FormShow();
     EXPECT_TRUE(dlg.edCaminho->text().isEmpty());
-    dlg.edCaminho->setText("C:\\Program Files\\Notepad++\\notepad++.exe");
+    const std::string editor = editorDeTeste();
+    dlg.edCaminho->setText(QString::fromStdString(editor));
     dlg.btnOKClick();
-    EXPECT_EQ(shell::lerParametro("VORAL2013", "BLOCO_NOTAS"), "C:\\Program Files\\Notepad++\\notepad++.exe");
+    EXPECT_EQ(shell::lerParametro("VORAL2013", "BLOCO_NOTAS"), editor);
     EXPECT_EQ(shell::lerParametro("KOVA", "Ano"), "2023");
+}
+
+TEST(TfrmCaminhoNotas, AnEmptyOrMissingProgramIsRefusedAndNothingIsSaved) {
+    IniTemporario ini("[VORAL2013]\r\nBLOCO_NOTAS=/usr/bin/editor-antigo\r\n");
+    const std::string pasta = test::tempDir() + "notas/";
+    struct Caso {
+        std::string digitado, mensagem;
+    };
+    for (const Caso& c : {Caso{"", shell::ui::kMsgInformeAplicativo}, Caso{"   ", shell::ui::kMsgInformeAplicativo},
+                          Caso{pasta + "nao-existe.exe", std::string(shell::ui::kMsgAplicativoInexistente) + pasta + "nao-existe.exe"},
+                          Caso{pasta, std::string(shell::ui::kMsgAplicativoInexistente) + pasta}}) {
+        RecordingMessagePort port;
+        TfrmCaminhoNotas dlg(port);
+        dlg.edCaminho->setText(QString::fromStdString(c.digitado));
+        dlg.btnOK->click();
+        ASSERT_EQ(port.shown.size(), 1u) << c.digitado;
+        EXPECT_EQ(port.shown[0].text, c.mensagem);
+        EXPECT_NE(port.shown[0].text, "Parâmetro Salvo Com Sucesso!");
+        EXPECT_EQ(shell::lerParametro("VORAL2013", "BLOCO_NOTAS"), "/usr/bin/editor-antigo") << c.digitado;
+    }
 }

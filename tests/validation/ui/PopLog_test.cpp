@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QPrintPreviewWidget>
 
@@ -73,6 +75,8 @@ TEST(PopLog, ALogWithEntriesOpensThePreviewThatPrintsSavesPdfAndExportsCsv) {
     std::vector<QString> pedidos;
     const auto antes = [&](TFrmVisualizaRelatorio& j) {
         titulo = j.windowTitle();
+        // The viewer and its "Fechar" fit the screen.
+        EXPECT_LE(j.height(), QGuiApplication::primaryScreen()->availableGeometry().height());
         paginas = j.totalPaginas();
         j.ultimaPagina();
         EXPECT_EQ(j.paginaAtual(), paginas);
