@@ -10,4 +10,7 @@ bash scripts/compilar.sh --sanitizado
 bash scripts/servidor-firebird.sh
 source scripts/sanitizadores.sh
 cd build-san
-ctest --output-on-failure -j"$(nproc)" --timeout 900
+# LeakSanitizer's own tracer sometimes crashes while it stops the threads at exit under load
+# ("Tracer caught signal 11"), a fault of the checker and not a report on the program: a failed
+# test runs once more; a real report repeats and still fails the run.
+ctest --output-on-failure -j"$(nproc)" --timeout 900 --repeat until-pass:2

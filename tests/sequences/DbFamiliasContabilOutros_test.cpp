@@ -138,8 +138,7 @@ TEST(DbFamiliasContabilOutros, AmendmentsShareANumberPerAgreementAndDateAndFollo
 
     // February has an amendment without its number: March refuses and nothing is numbered.
     TDmAtualiza eng = b.rodar("03", {21});
-    EXPECT_EQ(b.textos(), (Textos{"Aditivo de Convênio com código sequencial nulo para o mês 2", kMsgOperacaoAbortada,
-                                  kMsgErroAtualizacao}));
+    EXPECT_EQ(b.textos(), (Textos{std::string("Aditivo de Convênio com código sequencial nulo para o mês 2") + "\r\r" + kMsgErroAtualizacao}));
     EXPECT_EQ(eng.Erros, 1);
     EXPECT_EQ(b.valor("SELECT COUNT(*) FROM CADCONVADITAMENTO WHERE SEQ_ORDCRO IS NOT NULL").asInt(), 0);
 

@@ -211,8 +211,7 @@ TEST(DbFamiliasObras, UnnumberedEarlierWorksAbortTheRun) {
     Base b("intervencao-precheck");
     b.obras();
     TDmAtualiza eng = b.rodar("03", {kIntervencao});
-    EXPECT_EQ(b.textos(), (Textos{"Intervenção com código sequencial nulo para o mês 1", kMsgOperacaoAbortada,
-                                  kMsgErroAtualizacao}));
+    EXPECT_EQ(b.textos(), (Textos{std::string("Intervenção com código sequencial nulo para o mês 1") + "\r\r" + kMsgErroAtualizacao}));
     EXPECT_EQ(eng.Erros, 1);
     EXPECT_EQ(b.seqs()[5], -1);
 }

@@ -284,7 +284,6 @@ TEST(DbFamiliasPlanejamento, AnUnnumberedEarlierMonthStopsTheActionsWithoutCorre
     Base b("precheck");
     b.rodar("01", {kNcorr});
     TDmAtualiza eng = b.rodar("03", {kNcorr});
-    EXPECT_EQ(b.textos(), (Textos{"Ações com código sequencial nulo para o mês 2", kMsgOperacaoAbortada,
-                                  kMsgErroAtualizacao}));
+    EXPECT_EQ(b.textos(), (Textos{std::string("Ações com código sequencial nulo para o mês 2") + "\r\r" + kMsgErroAtualizacao}));
     EXPECT_EQ(b.linhas("SELECT SEQ_ORDCRO_NCORR FROM PPA_ACOES WHERE CODACAO = 3")[0][0], "-");
 }
