@@ -82,12 +82,18 @@ int main(int argc, char** argv) {
             std::string nome = res.field("ARQUIVO").asString();
             if (nome.size() > 4 && nome.compare(nome.size() - 4, 4, ".txt") == 0) nome.resize(nome.size() - 4);
             const auto it = generation::geradores().find(nome);
-            if (it == generation::geradores().end() || !it->second.consulta) continue;
+            // A file of its own shape runs its queries from its body, with values bound there:
+            // its description's query alone is not what it reads.
+            if (it == generation::geradores().end() || !it->second.consulta || it->second.corpo) continue;
             if (it->second.gerarSe && !it->second.gerarSe(g.Parametros())) continue;
             consultas.push_back(it->first);
             const generation::Consulta q = it->second.consulta(g.Parametros());
+            const auto tq = Clock::now();
             db::Cursor c = tr.query(q.sql, q.params);
             while (c.next()) ++linhasBrutas;
+            // The slow ones by name: where a remittance's time goes.
+            if (const double d = std::chrono::duration<double>(Clock::now() - tq).count(); d > 0.5)
+                std::printf("consulta lenta: %s %.2f s\n", it->first.c_str(), d);
         }
         tr.commit();
     }

@@ -144,12 +144,6 @@ Gerador VeiculoEquipamento() {
 
 // ---- Controle Interno ----
 
-// The readings of a vehicle's items of issue requisitions of the exercise year ("I", "R").
-std::string leituras(const std::string& funcao, const std::string& condicao) {
-    return "(SELECT " + funcao + "(I.KM) FROM ICADREQ I INNER JOIN REQUI R ON R.REQUI = I.REQUI WHERE I.PLACA = B.PLACA "
-           "AND R.said = 'S' AND " + condicao + ")";
-}
-
 // The readings at the start and at the end of the month: in January the initial reading; else
 // the lowest reading on the last day with readings before the month. At the end, the highest
 // reading of the month, else the highest before it. A vehicle without readings keeps its
@@ -174,22 +168,24 @@ Gerador HodometroHorimetro() {
     g.arquivo = "HodometroHorimetro";
     g.titulo = "Hodômetro Horímetro";
     g.consulta = [](const ParametrosGeracao& p) {
-        const std::string ano = "EXTRACT(YEAR FROM R.DTPAG) = " + p.MEXER;
+        // The vehicles' readings of the year up to the month, read once and grouped by plate
+        // (a look-up per vehicle read every requisition of the year for each one): the highest
+        // of the month, the highest before it, and the lowest on the last day before the month.
+        const std::string doAno = "FROM ICADREQ I INNER JOIN REQUI R ON R.REQUI = I.REQUI WHERE R.said = 'S' AND "
+                                  "EXTRACT(YEAR FROM R.DTPAG) = " + p.MEXER + " AND EXTRACT(MONTH FROM R.DTPAG) ";
         const std::string mes = std::to_string(p.mes());
-        const std::string antes = ano + " AND EXTRACT(MONTH FROM R.DTPAG) < " + mes;
-        // The last day before the month with an issue to the vehicle.
-        const std::string ultimoDia = "(SELECT MAX(R2.DTPAG) FROM ICADREQ I2 INNER JOIN REQUI R2 ON R2.REQUI = I2.REQUI "
-                                      "WHERE I2.PLACA = B.PLACA AND R2.said = 'S' AND EXTRACT(YEAR FROM R2.DTPAG) = " +
-                                      p.MEXER + " AND EXTRACT(MONTH FROM R2.DTPAG) < " + mes + ")";
         return " SELECT C.SEQ_TCE AS \"CDBEM\", B.PLACA, B.MODELO, B.codigo_bem_par,    CASE WHEN B.HORIMETRO = 'S' "
-               "THEN '2' ELSE '1' END AS \"TIPOMEDIDOR\", B.KMINICIAL,    " +
-               leituras("MIN", "R.DTPAG = " + ultimoDia) + " AS \"KM_ULTIMO_DIA_ANTES\",    " +
-               leituras("MAX", ano + " AND EXTRACT(MONTH FROM R.DTPAG) = " + mes) +
-               " AS \"KM_MAIOR_MES\",    " + leituras("MAX", antes) +
-               " AS \"KM_MAIOR_ANTES\"  FROM VEICULO B  INNER JOIN PT_CADPAT C ON C.CODIGO_PAT = B.codigo_bem_par  "
-               "INNER JOIN TABEMPRESA T ON T.EMPRESA = C.EMPRESA_PAT  WHERE T.codaudesp = " +
-               p.IDPESSOA + "   AND (B.BAIXADO = 'N' OR B.BAIXADO IS NULL)    AND ((EXTRACT(MONTH FROM C.DATAE_PAT) <= " +
-               p.MES1() + " AND EXTRACT(YEAR FROM C.DATAE_PAT) = " + p.MEXER +
+               "THEN '2' ELSE '1' END AS \"TIPOMEDIDOR\", B.KMINICIAL,    D.KM AS \"KM_ULTIMO_DIA_ANTES\",    "
+               "L.KM_MAIOR_MES AS \"KM_MAIOR_MES\",    L.KM_MAIOR_ANTES AS \"KM_MAIOR_ANTES\"  FROM VEICULO B  "
+               "INNER JOIN PT_CADPAT C ON C.CODIGO_PAT = B.codigo_bem_par  INNER JOIN TABEMPRESA T ON T.EMPRESA = "
+               "C.EMPRESA_PAT  LEFT JOIN (SELECT I.PLACA, MAX(CASE WHEN EXTRACT(MONTH FROM R.DTPAG) = " + mes +
+               " THEN I.KM END) AS KM_MAIOR_MES, MAX(CASE WHEN EXTRACT(MONTH FROM R.DTPAG) < " + mes +
+               " THEN I.KM END) AS KM_MAIOR_ANTES, MAX(CASE WHEN EXTRACT(MONTH FROM R.DTPAG) < " + mes +
+               " THEN R.DTPAG END) AS ULTIMO_DIA " + doAno + "<= " + mes +
+               " GROUP BY I.PLACA) L ON L.PLACA = B.PLACA  LEFT JOIN (SELECT I.PLACA, R.DTPAG, MIN(I.KM) AS KM " + doAno +
+               "< " + mes + " GROUP BY I.PLACA, R.DTPAG) D ON D.PLACA = B.PLACA AND D.DTPAG = L.ULTIMO_DIA  WHERE "
+               "T.codaudesp = " + p.IDPESSOA + "   AND (B.BAIXADO = 'N' OR B.BAIXADO IS NULL)    AND ((EXTRACT(MONTH FROM "
+               "C.DATAE_PAT) <= " + p.MES1() + " AND EXTRACT(YEAR FROM C.DATAE_PAT) = " + p.MEXER +
                ") OR (EXTRACT(YEAR FROM C.DATAE_PAT) < " + p.MEXER + ")) ORDER BY 1, 2";
     };
     g.campos = {entidade(),
