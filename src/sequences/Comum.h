@@ -157,4 +157,14 @@ struct FamiliaTabela {
     std::vector<Coluna> gravar;    // the columns of the INSERT
 };
 
+// The usual rebuild of a family whose table keeps MES, ANO and IDPESSOA and numbers CODIGO: the
+// month and the later ones are deleted, and numbers go on from the earlier months of the year.
+inline void porMesDaEntidade(FamiliaTabela& f, const std::string& tabela, const db::Value& mes, const db::Value& ano,
+                             const std::string& idPessoa) {
+    f.apagar = "DELETE FROM " + tabela + " WHERE MES >= ? AND ANO = ? AND IDPESSOA = ?";
+    f.pApagar = {mes, ano, idPessoa};
+    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM " + tabela + " A WHERE A.MES < ? AND A.ANO = ? AND A.IDPESSOA = ?";
+    f.pProximo = {mes, ano, idPessoa};
+}
+
 } // namespace voral::sequences

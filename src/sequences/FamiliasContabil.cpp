@@ -301,11 +301,7 @@ long documentoFiscalEstorno(TDmAtualiza& e, db::Transaction& tr) {
                                "A.TIPOSERIE, CASE WHEN COALESCE(TRIM(A.SERIE), '') = '' THEN CAST('NINF' AS "
                                "VARCHAR(10)) ELSE A.SERIE END AS SERIE, ";
     FamiliaTabela f;
-    f.apagar = "DELETE FROM PR_ESTORNODOCUMENTOFISCALLIQUID WHERE MES >= ? AND ANO = ? AND IDPESSOA = ?";
-    f.pApagar = {p.mes, p.ano, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM PR_ESTORNODOCUMENTOFISCALLIQUID A WHERE A.MES < ? AND "
-                "A.ANO = ? AND A.IDPESSOA = ?";
-    f.pProximo = {p.mes, p.ano, e.IdPessoa};
+    porMesDaEntidade(f, "PR_ESTORNODOCUMENTOFISCALLIQUID", p.mes, p.ano, e.IdPessoa);
     // Each branch walks the month's liquidations and reaches their documents by key.
     f.selecao = "SELECT CAST('NOTA' AS VARCHAR(20)) AS TABELA, CAST('01' AS VARCHAR(2)) AS TIPODOCUMENTO, "
                 "CAST(A.NOTA AS VARCHAR(20)) AS NUMDOC, CAST(A.DTLAN AS DATE) AS DATA, " +
@@ -449,11 +445,7 @@ long pagamentos(TDmAtualiza& e, db::Transaction& tr) {
     const std::string ramo = "CASE WHEN COALESCE(A.CHEQN, 'X') NOT LIKE '%DESCON%' THEN 1 WHEN N.BALCO_TCE LIKE "
                              "'2188%' THEN 3 ELSE 2 END";
     FamiliaTabela f;
-    f.apagar = "DELETE FROM PR_PAGAMENTOS WHERE MES >= ? AND ANO = ? AND IDPESSOA = ?";
-    f.pApagar = {p.mes, p.ano, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM PR_PAGAMENTOS A WHERE A.MES < ? AND A.ANO = ? AND "
-                "A.IDPESSOA = ?";
-    f.pProximo = {p.mes, p.ano, e.IdPessoa};
+    porMesDaEntidade(f, "PR_PAGAMENTOS", p.mes, p.ano, e.IdPessoa);
     f.selecao = "SELECT D.NEMPG, EXTRACT(YEAR FROM A.DTLAN) AS ANO_PAG, COALESCE(J.LIQSEQ_ORDCRONOL, 0) AS SEQ_LIQ, "
                 "EXTRACT(YEAR FROM J.DATAE) AS ANO_LIQ, A.DTLAN, CAST('2' AS VARCHAR(2)) AS TIPODOC, A.ID, A.PKEMP, "
                 "A.NUMSUB, COALESCE(A.CHEQORDR, 0) AS CHEQORDR, A.CHEQORDR AS CHEQUE, "

@@ -511,11 +511,7 @@ long ingressoDivida(TDmAtualiza& e, db::Transaction& tr) {
     const Periodo p(e);
     if (!bancoPreenchido(tr, e, p)) throw Recusa(kExecuteBanco, false);
     FamiliaTabela f;
-    f.apagar = "DELETE FROM PR_INGRESSOATUALIZACAODIVIDA WHERE MES >= ? AND ANO = ? AND IDPESSOA = ?";
-    f.pApagar = {p.mes, p.ano, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM PR_INGRESSOATUALIZACAODIVIDA A WHERE A.MES < ? AND A.ANO = ? "
-                "AND A.IDPESSOA = ?";
-    f.pProximo = {p.mes, p.ano, e.IdPessoa};
+    porMesDaEntidade(f, "PR_INGRESSOATUALIZACAODIVIDA", p.mes, p.ano, e.IdPessoa);
     f.selecao = "SELECT D.NDIV AS CODDIVIDA, D.ANODIV AS ANODIVIDA, Y.DTLAN, D.BALCO_PER AS BALCO_TCE, Y.PKDIVMOV, "
                 "COALESCE(O.REG, 0) AS ORDCAIREG, CAST(CASE WHEN Y.TIPO_LAN = '4' THEN CASE WHEN DD.BALCO_KOVA LIKE "
                 "'3111%' THEN '1' ELSE '2' END WHEN Y.TIPO_LAN = '1' THEN '8' WHEN Y.TIPO_LAN IN ('5','7') THEN '4' "
@@ -566,10 +562,7 @@ long estornoDivida(TDmAtualiza& e, db::Transaction& tr, bool baixa) {
     const std::string tabela = e.FamiliaAtual()->tabela;
     const std::string origem = baixa ? "PR_BAIXADIVIDA" : "PR_INGRESSOATUALIZACAODIVIDA";
     FamiliaTabela f;
-    f.apagar = "DELETE FROM " + tabela + " WHERE MES >= ? AND ANO = ? AND IDPESSOA = ?";
-    f.pApagar = {p.mes, p.ano, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM " + tabela + " A WHERE A.MES < ? AND A.ANO = ? AND A.IDPESSOA = ?";
-    f.pProximo = {p.mes, p.ano, e.IdPessoa};
+    porMesDaEntidade(f, tabela, p.mes, p.ano, e.IdPessoa);
     f.selecao = "SELECT B.CODIGO AS CODORIG, B.ANO AS ANOORIG, Y.DTLAN, CAST(SUBSTRING(Y.DESCR FROM 1 FOR 250) AS "
                 "VARCHAR(250)) AS MOTIVO, SUM(Y.VALOR) * -1 AS VALOR" +
                 movimentosDaDivida() + "LEFT JOIN " + origem +
@@ -602,11 +595,7 @@ long baixaDivida(TDmAtualiza& e, db::Transaction& tr) {
     const Periodo p(e);
     if (!bancoPreenchido(tr, e, p)) throw Recusa(kExecuteBanco, false);
     FamiliaTabela f;
-    f.apagar = "DELETE FROM PR_BAIXADIVIDA WHERE MES >= ? AND ANO = ? AND IDPESSOA = ?";
-    f.pApagar = {p.mes, p.ano, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM PR_BAIXADIVIDA A WHERE A.MES < ? AND A.ANO = ? AND "
-                "A.IDPESSOA = ?";
-    f.pProximo = {p.mes, p.ano, e.IdPessoa};
+    porMesDaEntidade(f, "PR_BAIXADIVIDA", p.mes, p.ano, e.IdPessoa);
     f.selecao = "SELECT D.NDIV AS CODDIVIDA, D.ANODIV AS ANODIVIDA, Y.DTLAN, D.BALCO_PER AS BALCO_TCE, Y.PKDIVMOV AS "
                 "SEQUENCIA, COALESCE(O.REG, 0) AS ORDCAIREG, CAST(CASE WHEN Y.TIPO_LAN IN ('4','7','10') THEN CASE WHEN "
                 "DD.BALCO_KOVA LIKE '3111%' THEN '1' ELSE '2' END ELSE '5' END AS VARCHAR(2)) AS TIPOOPER, "

@@ -164,11 +164,7 @@ long banco(TDmAtualiza& e, db::Transaction& tr) {
     const std::string onde = filtro(false, m, anoInt);
     const std::string zero = "0 AS PKEMP, 0 AS NUMSUB";
     FamiliaTabela f;
-    f.apagar = " DELETE FROM PR_MOVIMENTODIARIOBANCO WHERE MES >= ?  AND ANO = ? AND IDPESSOA = ?";
-    f.pApagar = {mes, anoInt, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM PR_MOVIMENTODIARIOBANCO A WHERE A.MES < ? AND A.ANO = ? "
-                "AND A.IDPESSOA = ?";
-    f.pProximo = {mes, anoInt, e.IdPessoa};
+    porMesDaEntidade(f, "PR_MOVIMENTODIARIOBANCO", mes, anoInt, e.IdPessoa);
     // The kinds of operation of the table, each a branch over the month's entries; the branches
     // over the same entries are read together (one pass over the entries for the transfers, one
     // for the receipts, one for the cheques), each entry with the kinds it has. The outer joins
@@ -307,11 +303,7 @@ long caixa(TDmAtualiza& e, db::Transaction& tr) {
         "DESCON_DETALHE D2 ON D2.CONTA = A2.CONTA AND D2.CONTAD = A2.CONTAD WHERE R2.TRANSFENTIDADE = "
         "TR.TRANSFENTIDADE ORDER BY A2.REG + 0)";
     FamiliaTabela f;
-    f.apagar = " DELETE FROM PR_MOVIMENTODIARIOCAIXA  WHERE MES >= ?    AND ANO = ? AND IDPESSOA = ?";
-    f.pApagar = {mes, anoInt, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM PR_MOVIMENTODIARIOCAIXA A WHERE A.MES < ? AND A.ANO = ? "
-                "AND A.IDPESSOA = ?";
-    f.pProximo = {mes, anoInt, e.IdPessoa};
+    porMesDaEntidade(f, "PR_MOVIMENTODIARIOCAIXA", mes, anoInt, e.IdPessoa);
     const std::string docTransf = "COALESCE(A.CHEQN, T.CHEQN)";
     const std::string tipoTransf = "COALESCE(A.TIPODOCFINAN, T.TIPODOCFINAN, 0)";
     f.selecao =
