@@ -10,7 +10,6 @@ bash scripts/compilar.sh --sanitizado
 bash scripts/servidor-firebird.sh
 source scripts/sanitizadores.sh
 cd build-san
-# LeakSanitizer's own tracer sometimes crashes while it stops the threads at exit under load
-# ("Tracer caught signal 11"), a fault of the checker and not a report on the program: a failed
-# test runs once more; a real report repeats and still fails the run.
+# A failed test runs once more, in case the leak checker's own tracer crashes again as it did
+# before sanitizadores.sh turned its known cause off; a real report repeats and still fails.
 ctest --output-on-failure -j"$(nproc)" --timeout 900 --repeat until-pass:2
