@@ -218,7 +218,9 @@ std::vector<AlteracaoPrevisao> alteracoesDaPrevisao(const Modelo& m) {
     for (const auto& fr : m.receitas)
         if (!fr.extra && !fr.deduz && fr.arrecadado > fr.previsto) {
             ++n;
-            v.push_back({n, fr.ficha, dia(m.ano, 6 + n % 5, 15), fr.arrecadado - fr.previsto + 10000, 1 + n % 4});
+            // The first reestimate falls in March, so that the quarter's remittances carry one.
+            const auto quando = n == 1 ? dia(m.ano, 3, 14) : dia(m.ano, 6 + n % 5, 15);
+            v.push_back({n, fr.ficha, quando, fr.arrecadado - fr.previsto + 10000, 1 + n % 4});
         }
     return v;
 }

@@ -425,7 +425,8 @@ TEST_F(DbPlanejamentoLOADemo, TheQuarterWritesTheFilesAndMarchIsClean) {
         "Orgao",                   "Unidade",                     "ProgramaLOA",                "PrevisaoInicialDespesa",
         "AtualizacaoPrevisaoDespesa", "AlteracaoOrcamentaria",    "AtoAlteracaoOrcamentaria",   "LeiCreditoAdicional",
         "PlanoDespOrcamentaria",   "ConsolidacaoLOA",             "PlanoRecOrcamentaria",       "PrevisaoInicialReceita",
-        "AutorizacaoCreditoAdicional", "ExclusaoCreditoAdicional", "ProgramacaoFinanceira"};
+        "AutorizacaoCreditoAdicional", "ExclusaoCreditoAdicional", "ProgramacaoFinanceira",
+        "PrevisaoAtualizadaReceita"};
     std::map<std::string, bool> comLinhas;
     const std::vector<std::pair<std::string, Pacote>> execucoes = {
         {"01", Pacote::Abertura}, {"01", Pacote::Mensal}, {"02", Pacote::Mensal}, {"03", Pacote::Mensal}};
