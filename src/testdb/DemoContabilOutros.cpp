@@ -51,6 +51,34 @@ void gravarContabilOutros(Carga& c, int ano) {
                                     "F", "4", "Aquisição de equipamentos para a unidade básica de saúde", reais(25000000),
                                     "01", "000", 1});
 
+    // A federal agreement of February for health equipment, with a source of its own classified
+    // by the court as a voluntary transfer (origin 03, detail 02): the agreement files, its source,
+    // a commitment of March charged to it and an amendment of March go out in the quarter.
+    c.tabela("VINCODIGO", "VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE2, ENVIADO_TCE, FILTROPADRAO, VINCULADO")(
+        {"01", "505", "Convênio Federal – Equipamentos da Saúde", "29", "N", "VINCODIGO = '505'", "S"});
+    auto& conv = c.tabela("CADCONV", "CONVENIO, NUMERO, NUMTERMO, ANO, DATA, DTVENC, DTPUB, NUMEDICAOPUB, TIPOESFERA, TIPO, "
+                                     "ESPECIF, VALOR, VALORCONTRAPARTIDA, METAFISICA, PR_CODSIT, VINGRUPO, VINCODIGO, "
+                                     "SEQ_ORDCRO, EMPRESA");
+    conv({4, "9/" + std::to_string(ano), "9", ano, data(dia(ano, 2, 12)), data(dia(ano + 1, 2, 12)), data(dia(ano, 2, 14)),
+          "2921", "F", "5", "Aquisição de equipamentos hospitalares para o pronto atendimento municipal", reais(48000000),
+          reais(4800000), reais(1200), db::Value(), "01", "505", 2, 1});
+    // And one of the federal transfer system, signed in January, whose number a contract of the
+    // quarter carries.
+    const auto contrato = c.tr().queryRow("SELECT FIRST 1 CODIGO FROM CONTRATOS WHERE EMPRESA = 1 AND DTASSI >= ? AND "
+                                          "DTASSI < ? ORDER BY DTASSI, CODIGO",
+                                          {db::Date{ano, 1, 1}, db::Date{ano, 4, 1}});
+    conv({5, contrato.empty() ? db::Value("11/" + std::to_string(ano)) : contrato[0], "11", ano, data(dia(ano, 1, 20)),
+          data(dia(ano + 1, 12, 31)), data(dia(ano, 1, 22)), "2885", "F", "4",
+          "Fortalecimento da proteção social básica – Fundo Nacional de Assistência Social", reais(9000000), reais(0),
+          reais(600), "204517", "01", "504", db::Value(), 1});
+    c.tabela("CADCONVADITAMENTO", "CONVENIO, SEQ, TERMO, DATAENCERRAMENTO, DTLAN, DESCRICAO, VALOR")(
+        {4, 1, "1", db::Value(), data(dia(ano, 3, 20)),
+         "Acréscimo de recursos para a aquisição de um desfibrilador adicional", reais(3500000)});
+    c.executa("UPDATE DESPES E SET E.CONVENIO = 4 WHERE E.PKEMP = (SELECT FIRST 1 X.PKEMP FROM DESPES X INNER JOIN DESDIS D "
+              "ON D.FICHA = X.FICHA WHERE D.EMPRESA = 1 AND D.EXTRA = 'N' AND X.CONVENIO IS NULL AND X.DATAE >= ? AND "
+              "X.DATAE < ? ORDER BY X.DATAE, X.PKEMP)",
+              {db::Date{ano, 3, 1}, db::Date{ano, 4, 1}});
+
     if (baixa.empty()) return;
     const std::int64_t ultimo = c.tr().queryValue("SELECT MAX(PKDIVMOV) FROM DIVIDA_PARCELA_MOV").asInt();
     auto& mov = c.tabela("DIVIDA_PARCELA_MOV", "PKDIVMOV, PKDIVMOV_ORIG, PKDIVPARC, TIPO_LAN, DTLAN, VALOR, DESCR, PKEMP, NUMSUB");
