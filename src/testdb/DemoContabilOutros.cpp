@@ -79,6 +79,18 @@ void gravarContabilOutros(Carga& c, int ano) {
               "X.DATAE < ? ORDER BY X.DATAE, X.PKEMP)",
               {db::Date{ano, 3, 1}, db::Date{ano, 4, 1}});
 
+    // A consignment withheld on the payroll of March is found withheld twice and reversed on the
+    // 24th: the reversal of a restitutable deposit goes out in March.
+    const auto retida = c.tr().queryRow("SELECT FIRST 1 A.NLANC, A.FICHA, A.VAREC, A.CODIF, A.CONTA FROM RECEIT A INNER JOIN "
+                                        "RECDIS B ON B.FICHA = A.FICHA WHERE B.EMPRESA = 1 AND B.BALCO_TCE LIKE '2188%' AND "
+                                        "A.VAREC > 0 AND A.DTLAN >= ? AND A.DTLAN < ? ORDER BY A.DTLAN DESC, A.NLANC DESC",
+                                        {db::Date{ano, 3, 1}, db::Date{ano, 3, 24}});
+    if (!retida.empty())
+        c.tabela("RECEIT", "NLANC, NLANC_ANULA, FICHA, DTLAN, DTREC, VAREC, HISTO, CODIF, CONTA")(
+            {c.tr().queryValue("SELECT MAX(NLANC) + 1 FROM RECEIT").asInt(), retida[0], retida[1], data(dia(ano, 3, 24)),
+             data(dia(ano, 3, 24)), retida[2].asDecimal().negated(), "Estorno de consignação retida em duplicidade",
+             retida[3], retida[4]});
+
     if (baixa.empty()) return;
     const std::int64_t ultimo = c.tr().queryValue("SELECT MAX(PKDIVMOV) FROM DIVIDA_PARCELA_MOV").asInt();
     auto& mov = c.tabela("DIVIDA_PARCELA_MOV", "PKDIVMOV, PKDIVMOV_ORIG, PKDIVPARC, TIPO_LAN, DTLAN, VALOR, DESCR, PKEMP, NUMSUB");
