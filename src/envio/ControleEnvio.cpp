@@ -115,8 +115,8 @@ std::vector<Registro> montar() {
         g.colunas = {{kFlag, "Enviado?", 70},         {"SEQ_ORDCRO", "Seq. TCE", 80},
                      {"BANCO", "Banco", 55},          {"AGENCIA", "Agência", 70},
                      {"CONTA", "Conta", 110},         {"CODIF", "Cód. Fornec.", 90},
-                     {"TIPODOC", "Tipo Doc.", 70},    {"CNPJCREDOR", "CPF/CNPJ", 140},
-                     {"NOME", "Nome Fornecedor", 300}, {"UF", "UF", 40},
+                     {"TIPODOC", "Tipo Doc.", 70},    {"CNPJCREDOR", "CPF/CNPJ", 150},
+                     {"NOME", "Nome Fornecedor", 250}, {"UF", "UF", 40},
                      {"IBGE", "IBGE", 70}};
         g.caixas[0] = {"EdNomeFornec", "Nome Fornecedor", "NOME", C::Contem, true};
         g.caixas[1] = {"EdCodif", "Cód. Fornec.", "CODIF", C::Numero};
@@ -138,7 +138,7 @@ std::vector<Registro> montar() {
         g.colunas = {{kFlag, "Enviado?", 70},        {"EMPRESA", "Empresa", 65},
                      {"BANCO", "Banco", 55},         {"AGENCIA", "Agência", 70},
                      {"CONTA", "Conta Red.", 95},    {"CONTAC", "Conta Compl.", 130},
-                     {"RECUR", "Descrição", 200},    {"DTLAN", "Data Abertura", 140},
+                     {"RECUR", "Descrição", 200},    {"DTLAN", "Data Abertura", 150},
                      {"TIPO", "Tipo", 45},           {"VINGRUPO", "Vínculo Gr.", 85},
                      {"VINCODIGO", "Vínculo Cód.", 90}, {"BALCO_TCE", "Conta Contábil", 0, false},
                      {"BALCO", "Balco", 0, false}};

@@ -36,9 +36,13 @@ QVariant ModeloEnvio::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const bool flag = campoDaColuna(index.column()) == "ENVIADO_TCE";
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
         if (flag) return QString();
-        return DatasetModel::data(index, role).toString().trimmed();
+        QString t = DatasetModel::data(index, role).toString().trimmed();
+        // A timestamp that carries only a date is shown as the date.
+        if (t.size() == 19 && t.endsWith(QStringLiteral(" 00:00:00")) && t[2] == '/' && t[5] == '/') t.truncate(10);
+        return t;
+    }
     case Qt::CheckStateRole:
         if (!flag) return {};
         return enviado(db::Value(DatasetModel::data(index, Qt::EditRole).toString().toStdString())) ? Qt::Checked
@@ -163,6 +167,7 @@ void TFrmEnvio::montarAba(const Registro& reg) {
     a.Grade->horizontalHeader()->setStretchLastSection(true);
     a.Grade->horizontalHeader()->setSectionsClickable(reg.ordenavel);
     a.Grade->horizontalHeader()->setSortIndicatorShown(reg.ordenavel);
+    a.Grade->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // the query's order until a click
     QPalette p = a.Grade->palette();
     p.setColor(QPalette::Highlight, ModeloEnvio::kFoco);
     p.setColor(QPalette::HighlightedText, Qt::black);
@@ -274,15 +279,17 @@ void TFrmEnvio::trocouAba(int nova) {
     if (trocando_ || nova < 0) return;
     const int antiga = atual_;
     if (antiga >= 0 && antiga != nova && aba(antiga).tabela->Pendente()) {
-        if (!perguntarDescarte(antiga)) {
-            trocando_ = true;
-            PcPrincipal->setCurrentIndex(antiga);
-            trocando_ = false;
-            return;
-        }
+        // The question is asked over the tab whose changes it is about.
+        trocando_ = true;
+        PcPrincipal->setCurrentIndex(antiga);
+        trocando_ = false;
+        if (!perguntarDescarte(antiga)) return;
         // Dropped now: the tab reads its rows anew when it is shown again.
         aba(antiga).tabela->Cds().close();
         atualizar(antiga);
+        trocando_ = true;
+        PcPrincipal->setCurrentIndex(nova);
+        trocando_ = false;
     }
     atual_ = nova;
     TabShow(nova);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace voral;
@@ -185,6 +186,30 @@ TEST_F(DbJanelaEnvio, PendingChangesAreNotDroppedWithoutAsking) {
     auto& a = w->aba(0);
     test::clicarCelula(a.Grade, 0, 0);
     ASSERT_EQ(marca(*w, 0, 0), Qt::Checked);
+
+    // The question is asked over the tab whose changes it is about.
+    struct Espiao : shell::RecordingMessagePort {
+        std::function<void()> aoPerguntar;
+        shell::Button ask(const std::string& q, shell::DialogType t, const std::vector<shell::Button>& b,
+                          shell::Button d, const std::string& titulo) override {
+            if (aoPerguntar) aoPerguntar();
+            return RecordingMessagePort::ask(q, t, b, d, titulo);
+        }
+    };
+    Espiao espiao;
+    int abaNaPergunta = -1;
+    {
+        TFrmEnvio outra(*con_, espiao);
+        outra.show();
+        QApplication::processEvents();
+        test::clicarCelula(outra.aba(0).Grade, 0, 0);
+        espiao.answers = {shell::Button::No};
+        espiao.aoPerguntar = [&] { abaNaPergunta = outra.PcPrincipal->currentIndex(); };
+        mostrarAba(outra, 2);
+        EXPECT_EQ(abaNaPergunta, 0);
+        espiao.answers = {shell::Button::Yes};
+        outra.close();
+    }
 
     msg_.answers = {shell::Button::No};
     mostrarAba(*w, 2);
