@@ -365,7 +365,7 @@ std::string TabelaEnvio::DescreverLinha(const std::vector<db::Value>& valores) c
     return "\"" + reg_.aba + "\" (" + juntar(partes, ", ") + ")";
 }
 
-int TabelaEnvio::Gravar() {
+int TabelaEnvio::Gravar(const shell::Aguarde& aguarde) {
     if (!cds_.active()) return 0;
     if (cds_.state() != db::DatasetState::Browse) cds_.post();
 
@@ -388,6 +388,17 @@ int TabelaEnvio::Gravar() {
 
     const std::string nada = "Nenhuma alteração foi gravada: ";
     int gravadas = 0;
+    const std::vector<db::Change> mudancas = cds_.changes();
+    struct Espera {
+        const shell::Aguarde& a;
+        ~Espera() {
+            if (a) a("DESTRUIR", "", 0, "");
+        }
+    } espera{aguarde};
+    if (aguarde) {
+        aguarde("CRIAR", "Gravando as alterações.", 0, "Aguarde!");
+        aguarde("TOTAL", "", static_cast<long>(mudancas.size()), "");
+    }
     try {
         db::TransactionOptions o;
         // A row held by another workstation's open transaction fails the save instead of
@@ -395,7 +406,8 @@ int TabelaEnvio::Gravar() {
         o.lockTimeoutSeconds = 10;
         db::Transaction tr = con_.begin(o);
         db::Statement st = tr.prepare(sql);
-        for (const auto& m : cds_.changes()) {
+        for (const auto& m : mudancas) {
+            if (aguarde) aguarde("INC", "", 0, "");
             if (m.status != db::RowStatus::Modified) continue;
             std::vector<db::Value> p;
             bool mudou = false;

@@ -135,8 +135,8 @@ public:
 
     // Writes every pending change in one transaction and commits it. On failure nothing is
     // written, the changes stay pending and GravacaoRecusada says which row and why.
-    // Returns how many rows were written.
-    int Gravar();
+    // Returns how many rows were written; `aguarde` follows the changes.
+    int Gravar(const shell::Aguarde& aguarde = {});
 
     // The key of the current row as `voral enviados` prints it (columns joined by ":").
     std::string ChaveAtual() const;

@@ -215,7 +215,13 @@ TEST_F(DbControleEnvio, MarkAllChangesOnlyTheRowsShown) {
     EXPECT_EQ(n, 3);
     EXPECT_EQ(passos, (std::vector<std::string>{"CRIAR:Marcando/Desmarcando Registros.:Aguarde!", "TOTAL:3", "INC", "INC",
                                                 "INC", "DESTRUIR"}));
-    t->Gravar();
+    passos.clear();
+    t->Gravar([&](const std::string& op, const std::string& msg, long total, const std::string& t2) {
+        passos.push_back(op + (op == "CRIAR" ? ":" + msg + ":" + t2 : op == "TOTAL" ? ":" + std::to_string(total) : ""));
+    });
+    // Two of the three rows changed: the one already 'N' is not in the log.
+    EXPECT_EQ(passos, (std::vector<std::string>{"CRIAR:Gravando as alterações.:Aguarde!", "TOTAL:2", "INC", "INC",
+                                                "DESTRUIR"}));
     EXPECT_EQ(naBase("SELECT COUNT(*) FROM CONPLA_TCE WHERE BALCO STARTING WITH '1.1.1' AND ENVIADO_TCE = 'N'").asInt(), 3);
     // The seven rows not shown keep their flags: three 'S', two null, one 'N' and one empty.
     EXPECT_EQ(naBase("SELECT COUNT(*) FROM CONPLA_TCE WHERE ENVIADO_TCE = 'S'").asInt(), 3);
@@ -310,11 +316,13 @@ TEST_F(DbControleEnvio, AConcurrentChangeRefusesTheWholeSaveAndKeepsTheChanges) 
     t->Alternar(); // N -> S
     outra_->executeCommitted("UPDATE RECTAB SET NOMRE = 'Remuneração de Depósitos Bancários' WHERE CODRE = "
                              "'1321.00.1.1.00.00.00.00'");
+    std::vector<std::string> passos;
     try {
-        t->Gravar();
+        t->Gravar([&](const std::string& op, const std::string&, long, const std::string&) { passos.push_back(op); });
         FAIL() << "the save should have been refused";
     } catch (const GravacaoRecusada& e) {
         const std::string m = e.what();
+        EXPECT_EQ(passos.empty() ? std::string() : passos.back(), "DESTRUIR") << "the wait window closes on a failure too";
         EXPECT_NE(m.find("Nenhuma alteração foi gravada"), std::string::npos) << m;
         EXPECT_NE(m.find("\"Plano de Receitas\" (Receita 1321.00.1.1.00.00.00.00)"), std::string::npos) << m;
         EXPECT_NE(m.find("alterado ou excluído por outro usuário"), std::string::npos) << m;

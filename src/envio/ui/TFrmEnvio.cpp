@@ -344,7 +344,9 @@ void TFrmEnvio::BtnConfirmarClick(int i) {
     Aba& a = aba(i);
     if (!a.tabela->Aberto()) return;
     try {
-        a.tabela->Gravar();
+        // Long saves (a mark-all over thousands of rows, over the network) show the wait window.
+        const bool longa = a.tabela->Cds().changeCount() >= 500;
+        a.tabela->Gravar(longa ? aguarde : shell::Aguarde{});
     } catch (const GravacaoRecusada& e) {
         // The database's own reason, translated, before the box that names the row.
         if (consulta_ && e.causa()) {
