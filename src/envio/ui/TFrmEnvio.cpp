@@ -178,16 +178,14 @@ void TFrmEnvio::montarAba(const Registro& reg) {
         if (col.largura > 0) a.Grade->setColumnWidth(c, col.largura);
         a.Grade->setColumnHidden(c, !col.visivel);
     }
+    // The header flips its indicator on each click of a title; the rows follow it.
     if (reg.ordenavel)
-        connect(a.Grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, i](int coluna) {
-            Aba& x = aba(i);
-            QHeaderView* h = x.Grade->horizontalHeader();
-            const Qt::SortOrder ordem =
-                h->sortIndicatorSection() == coluna && h->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                                                     : Qt::AscendingOrder;
-            h->setSortIndicator(coluna, ordem);
-            x.modelo->sort(coluna, ordem);
-        });
+        connect(a.Grade->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+                [this, i](int coluna, Qt::SortOrder ordem) {
+                    if (coluna < 0) return;
+                    aba(i).modelo->sort(coluna, ordem);
+                    situacao(i);
+                });
     connect(a.Grade, &QTableView::clicked, this, [this, i](const QModelIndex& c) { GradeClick(i, c); });
     v->addWidget(a.Grade, 1);
 

@@ -11,6 +11,7 @@
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -286,6 +287,31 @@ TEST_F(DbJanelaEnvio, CourtNumberTypedOnTheCreditorTab) {
     c.BtnConfirmar->click();
     EXPECT_EQ(naBase("SELECT SEQ_ORDCRO FROM DESFOR_BANCO WHERE CODIF = 990100"), "42");
     EXPECT_EQ(naBase("SELECT NOME FROM DESFOR WHERE CODIF = 990100"), "Ótica Central");
+}
+
+// The two bank-account tabs order their rows by a clicked title; the others keep their query's
+// order.
+TEST_F(DbJanelaEnvio, BankTabsOrderByAClickedTitle) {
+    sql("INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF) VALUES (990200, 'Abel Souza', 2, '529.982.247-25')");
+    sql("INSERT INTO DESFOR_BANCO (CODIF, BANCO, AGENCIA, CONTA, UF, CODCIDADE, ENVIADO_TCE) VALUES "
+        "(990200, '104', '0001', '123-4', 'PR', '4125209', NULL)");
+    auto w = abrir();
+    EXPECT_FALSE(w->aba(0).Grade->horizontalHeader()->sectionsClickable());
+    mostrarAba(*w, 4);
+    auto& c = w->aba(4);
+    ASSERT_EQ(c.modelo->rowCount(), 2);
+    auto codif = [&](int linha) { return c.modelo->data(c.modelo->index(linha, 5)).toString(); };
+    EXPECT_EQ(codif(0), QStringLiteral("990200")) << "by the supplier's name first";
+    QHeaderView* h = c.Grade->horizontalHeader();
+    test::clicar(h->viewport(), QPoint(h->sectionViewportPosition(5) + h->sectionSize(5) / 2, h->height() / 2));
+    EXPECT_EQ(codif(0), QStringLiteral("990100"));
+    test::clicar(h->viewport(), QPoint(h->sectionViewportPosition(5) + h->sectionSize(5) / 2, h->height() / 2));
+    EXPECT_EQ(codif(0), QStringLiteral("990200")) << "a second click orders the other way";
+    // The flag of the row clicked is the row's own after the order changed.
+    test::clicarCelula(c.Grade, 0, 0);
+    c.BtnConfirmar->click();
+    EXPECT_EQ(naBase("SELECT ENVIADO_TCE FROM DESFOR_BANCO WHERE CODIF = 990200"), "S");
+    EXPECT_EQ(naBase("SELECT ENVIADO_TCE FROM DESFOR_BANCO WHERE CODIF = 990100"), "S");
 }
 
 TEST_F(DbJanelaEnvio, TheMainWindowButtonOpensItAsTheWorkingWindow) {
