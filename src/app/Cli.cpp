@@ -1,6 +1,7 @@
 #include "app/Json.h"
 #include "app/Cli.h"
 
+#include "app/CliEnviados.h"
 #include "app/CliLogTrava.h"
 #include "app/CliSequencias.h"
 #include "app/CliGerar.h"
@@ -50,6 +51,10 @@ const char* const kUso =
     "  remessas --entidade 001 [--mes 03] [--json]\n"
     "                           Livro das remessas geradas; `remessas confirmar` registra a entrega ao TCE,\n"
     "                           `remessas diff` compara o mês com a última remessa (voral remessas ajuda)\n"
+    "  enviados --tabela plano|receita|projativ|despesa|contacredor|contabancaria\n"
+    "           [--entidade 001] [--json] [--marcar K1,K2] [--desmarcar K3]\n"
+    "                           Marcas de enviado ao TCE dos cadastros enviados uma só vez: lista, ou marca\n"
+    "                           e desmarca numa só transação (voral enviados ajuda)\n"
     "\n"
     "Opções globais:\n"
     "  --ini ARQUIVO            Usa este arquivo de configuração (a pasta dele passa a ser a de configuração)\n"
@@ -273,6 +278,7 @@ const std::map<std::string, std::function<int(const Opcoes&)>>& comandos() {
         {"gerar", [](const Opcoes& o) { return cmdGerar({o.valores, o.flags, o.posicionais}); }},
         {"verificar", [](const Opcoes& o) { return cmdVerificar({o.valores, o.flags, o.posicionais}); }},
         {"remessas", [](const Opcoes& o) { return cmdRemessas({o.valores, o.flags, o.posicionais}); }},
+        {"enviados", [](const Opcoes& o) { return cmdEnviados({o.valores, o.flags, o.posicionais}); }},
     };
     return m;
 }

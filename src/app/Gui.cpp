@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "biddings/ui/TFrmLicitacaoEnvioMes.h"
+#include "envio/ui/TFrmEnvio.h"
 #include "generation/ui/UGeraArquivos.h"
 #include "registers/UDmFontePadraoAtualizar.h"
 #include "registers/ui/RegistrarCadastros.h"
@@ -127,6 +128,7 @@ int runGui(int argc, char** argv) {
         sequences::ui::registrarSeqGerencia(janela, *dm, mensagens);
         registers::ui::registrarCadastros(janela, *dm, mensagens, consulta.get());
         biddings::ui::registrarEnvioLicitacao(janela, *dm, mensagens);
+        envio::ui::registrarEnvio(janela, *dm, mensagens, consulta.get());
         janela.registrarJanela("SbRelacFonte", [&](QWidget* pai) -> QWidget* {
             return new registers::ui::TFrmRelacionarFonte(dm->Conexao(), mensagens, DmFontePadraoAtualizar.get(),
                                                          consulta.get(), pai);
