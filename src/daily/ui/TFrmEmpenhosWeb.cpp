@@ -224,7 +224,8 @@ void TFrmEmpenhosWeb::montar() {
     connect(RzBitBtn2, &QPushButton::clicked, this, &TFrmEmpenhosWeb::RzBitBtn2Click);
     connect(RzBitBtn4, &QPushButton::clicked, this, &TFrmEmpenhosWeb::RzBitBtn4Click);
     connect(CbTipo, &QComboBox::currentIndexChanged, this, [this] { CbTipoChange(); });
-    resize(900, 620);
+    // The selection page shows its four groups side by side without scrolling at 1366x768.
+    resize(1200, 640);
 }
 
 void TFrmEmpenhosWeb::showEvent(QShowEvent* e) {
