@@ -338,6 +338,29 @@ TEST_F(DbDiario, PeriodSelectsItsDaysAndTheFilesOfJanuary) {
     for (const auto& e : campo(arquivo("ConsolidacaoLOA"), 1)) EXPECT_EQ(e, "1234567");
 }
 
+// A law that is not in the register leaves the field empty on its own line (never another
+// line's law) and the module's log names it.
+TEST_F(DbDiario, LookUpsThatMissLeaveTheirFieldEmpty) {
+    sql("DELETE FROM PR_PUBLICACAO_ORGAO_OFICIAL");
+    sql("DELETE FROM PR_LEIATO");
+    const auto r = gerar(dia(2025, 1, 2), dia(2025, 1, 31), {"AutorizacaoCreditoAdicional", "ConsolidacaoLOA"});
+    EXPECT_EQ(r.situacao, SituacaoDiario::ComErros);
+    for (const char* a : {"AutorizacaoCreditoAdicional", "ConsolidacaoLOA"}) {
+        const auto leis = campo(arquivo(a), 2);
+        ASSERT_FALSE(leis.empty()) << a;
+        for (const auto& l : leis) EXPECT_EQ(l, "") << a;
+    }
+    EXPECT_EQ(modulos().at(1), (std::pair<int, std::string>{2, "Módulo Planejamento"}));
+    ASSERT_TRUE(validation::CarregarLogModulo(*tce_, "PLA"));
+    std::set<std::string> arquivos;
+    auto& log = tce_->CdsLogErros();
+    for (log.first(); !log.eof(); log.next()) {
+        EXPECT_NE(log.field("DESCRICAO").asString().find("não está no cadastro de Leis e Atos"), std::string::npos);
+        arquivos.insert(log.field("ARQUIVO").asString());
+    }
+    EXPECT_EQ(arquivos, (std::set<std::string>{"AutorizacaoCreditoAdicional", "ConsolidacaoLOA"}));
+}
+
 // The marks of the registers are committed only by a clean, complete run, as the monthly
 // remittance's; a daily run followed by a monthly one does not send an act twice.
 TEST_F(DbDiario, SentMarksSurviveOnlyAGoodRun) {
