@@ -276,10 +276,14 @@ TEST_F(DbDiario, LeiAtoWritesType304ApartAndTheExecutive) {
         SCOPED_TRACE(c.tipoDaExecutiva);
         sql("UPDATE TABEMPRESA SET TIPO = ? WHERE EMPRESA = 1", {c.tipoDaExecutiva});
         sql("UPDATE PR_LEIATO SET ENVIADO_TCE = 'N' WHERE CODIGO <> 503");
-        // Any day: the acts go whatever their date.
-        gerar(dia(2025, 6, 2), dia(2025, 6, 2), {"LeiAto"});
+        // Any days: the acts go whatever their date.
+        gerar(dia(2025, 2, 1), dia(2025, 2, 28), {"LeiAto", "LeiCreditoAdicional"});
         EXPECT_EQ(arquivo("LeiAto"), linhas({"1234567|501|" + c.executiva + "|304|19||||12|2025|",
                                              "1234567|502|" + c.executiva + "|103|3|7|2024|2024-12-20||2025|"}));
+        // The laws of the additional credits of February carry the executive too.
+        const auto executivas = campo(arquivo("LeiCreditoAdicional"), 3);
+        ASSERT_FALSE(executivas.empty());
+        for (const auto& e : executivas) EXPECT_EQ(e, c.executiva);
     }
 }
 
@@ -298,7 +302,7 @@ TEST_F(DbDiario, PeriodSelectsItsDaysAndTheFilesOfJanuary) {
             {n + 90000, n, d, *db::Decimal::parse("1500.25")});
         ++n;
     }
-    const std::set<std::string> arquivos = {"Empenho", "DetalheEmpenho", "Orgao", "Unidade", "ConsolidacaoLOA",
+    const std::set<std::string> arquivos = {"Empenho", "DetalheEmpenho", "Orgao", "Unidade", "ConsolidacaoLOA", "DescarteLicitacao",
                                             "AutorizacaoCreditoAdicional", "ExclusaoCreditoAdicional", "FonteReceita",
                                             "ProjetoAtividade", "PlanoDespOrcamentaria", "LeiAto"};
     gerar(dia(2025, 3, 15), dia(2025, 3, 20), arquivos);
@@ -317,7 +321,7 @@ TEST_F(DbDiario, PeriodSelectsItsDaysAndTheFilesOfJanuary) {
         EXPECT_GE(d, "2025-03-15");
         EXPECT_LE(d, "2025-03-20");
     }
-    for (const char* a : {"Orgao", "Unidade", "AutorizacaoCreditoAdicional", "ExclusaoCreditoAdicional"}) {
+    for (const char* a : {"Orgao", "Unidade", "AutorizacaoCreditoAdicional", "ExclusaoCreditoAdicional", "DescarteLicitacao"}) {
         EXPECT_TRUE(existe(a)) << a;
         EXPECT_EQ(arquivo(a), "") << a;
     }
@@ -326,8 +330,10 @@ TEST_F(DbDiario, PeriodSelectsItsDaysAndTheFilesOfJanuary) {
         EXPECT_NE(arquivo(a), "") << a;
 
     // Starting in January: the bodies and units; the consolidation only when it ends there too.
-    gerar(dia(2025, 1, 2), dia(2025, 2, 10), {"Orgao", "Unidade", "ConsolidacaoLOA"});
+    gerar(dia(2025, 1, 2), dia(2025, 2, 10), {"Orgao", "Unidade", "ConsolidacaoLOA", "DescarteLicitacao"});
     EXPECT_NE(arquivo("Orgao"), "");
+    // The bidding of January given up (the monthly package sends it in January's).
+    EXPECT_EQ(separar(arquivo("DescarteLicitacao")).size(), 1u);
     EXPECT_NE(arquivo("Unidade"), "");
     EXPECT_FALSE(existe("ConsolidacaoLOA"));
     gerar(dia(2025, 1, 2), dia(2025, 1, 31), {"ConsolidacaoLOA"});
