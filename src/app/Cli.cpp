@@ -4,6 +4,7 @@
 #include "app/CliEnviados.h"
 #include "app/CliLogTrava.h"
 #include "app/CliSequencias.h"
+#include "app/CliDiario.h"
 #include "app/CliGerar.h"
 #include "app/CliRemessas.h"
 #include "app/CliVerificar.h"
@@ -46,6 +47,9 @@ const char* const kUso =
     "  gerar --entidade 001 --mes 03 [--pacote mensal|abertura|encerramento|reenvio]\n"
     "        [--pasta DIR] [--arquivos A,B,...] [--json]\n"
     "                           Gera a remessa mensal (arquivos TXT, log de erros e o ZIP)\n"
+    "  diario --entidade 001 --de AAAA-MM-DD --ate AAAA-MM-DD [--pacote normal|reenvio]\n"
+    "         [--pasta DIR] [--arquivos A,B,...] [--json]\n"
+    "                           Gera o movimento diário do período (arquivos TXT e log de erros)\n"
     "  verificar --entidade 001 --mes 03 [--modulos CAD,PLA,CON,...] [--csv ARQUIVO]\n"
     "                           Verifica as inconsistências sem gerar arquivos (sai com 1 quando há achados)\n"
     "  remessas --entidade 001 [--mes 03] [--json]\n"
@@ -276,6 +280,7 @@ const std::map<std::string, std::function<int(const Opcoes&)>>& comandos() {
         {"trava", [](const Opcoes& o) { return cmdTrava({o.valores, o.flags, o.posicionais}); }},
         {"sequencias", [](const Opcoes& o) { return cmdSequencias({o.valores, o.flags, o.posicionais}); }},
         {"gerar", [](const Opcoes& o) { return cmdGerar({o.valores, o.flags, o.posicionais}); }},
+        {"diario", [](const Opcoes& o) { return cmdDiario({o.valores, o.flags, o.posicionais}); }},
         {"verificar", [](const Opcoes& o) { return cmdVerificar({o.valores, o.flags, o.posicionais}); }},
         {"remessas", [](const Opcoes& o) { return cmdRemessas({o.valores, o.flags, o.posicionais}); }},
         {"enviados", [](const Opcoes& o) { return cmdEnviados({o.valores, o.flags, o.posicionais}); }},

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "biddings/ui/TFrmLicitacaoEnvioMes.h"
 #include "envio/ui/TFrmEnvio.h"
+#include "daily/ui/TFrmEmpenhosWeb.h"
 #include "generation/ui/UGeraArquivos.h"
 #include "registers/UDmFontePadraoAtualizar.h"
 #include "registers/ui/RegistrarCadastros.h"
@@ -121,6 +122,7 @@ int runGui(int argc, char** argv) {
         consulta = std::make_unique<shell::ConsultaParametrosBanco>(
             dm->Config(), [&dm](const std::string& a, const std::string& t) { return dm->CadCli().FiltraDB(a, t); });
         generation::ui::registrarGeraArquivos(janela, *dm, *DM_TCE, mensagens);
+        daily::ui::registrarEmpenhosWeb(janela, *dm, *DM_TCE, mensagens);
         validation::ui::registrarPopLog(janela, *DM_TCE, mensagens);
         validation::ui::registrarInconsistencia(janela, *DM_TCE, mensagens);
         sequences::ui::registrarTrava(janela, *dm, mensagens);

@@ -59,6 +59,7 @@ void preencherExercicio(db::Connection& con, int ano, int escala, bool completo,
     demo::gravarContabilOutros(carga, ano);
     demo::completarLicitacoes(m, carga);
     demo::gravarObras(m, carga);
+    demo::gravarDiario(m, carga);
     carga.fim();
 }
 

@@ -325,5 +325,7 @@ void gravarLicitacoes(Modelo& m, Carga& c);
 void completarLicitacoes(Modelo& m, Carga& c);
 // Public works, assets and revenue: what the files of those modules need besides (DemoObras.cpp).
 void gravarObras(Modelo& m, Carga& c);
+// What the daily package of a week of March needs besides (DemoDiario.cpp).
+void gravarDiario(Modelo& m, Carga& c);
 
 } // namespace voral::testdb::demo
