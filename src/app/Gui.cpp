@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 
 #include "platform/Platform.h"
+#include "biddings/ui/RegistrarLicitacoes.h"
 #include "biddings/ui/TFrmLicitacaoEnvioMes.h"
 #include "generation/ui/UGeraArquivos.h"
 #include "registers/UDmFontePadraoAtualizar.h"
@@ -127,6 +128,7 @@ int runGui(int argc, char** argv) {
         sequences::ui::registrarSeqGerencia(janela, *dm, mensagens);
         registers::ui::registrarCadastros(janela, *dm, mensagens, consulta.get());
         biddings::ui::registrarEnvioLicitacao(janela, *dm, mensagens);
+        biddings::ui::registrarAjustesLicitacao(janela, *dm, mensagens);
         janela.registrarJanela("SbRelacFonte", [&](QWidget* pai) -> QWidget* {
             return new registers::ui::TFrmRelacionarFonte(dm->Conexao(), mensagens, DmFontePadraoAtualizar.get(),
                                                          consulta.get(), pai);
