@@ -33,7 +33,7 @@ std::pair<std::string, std::vector<db::Value>> consultaDespesa(const FiltroDespe
     for (const auto& [coluna, texto] : condicoes) {
         const std::string p = padraoMascara(*texto);
         if (p.empty()) continue;
-        sql += std::string(" AND ") + coluna + " LIKE ?";
+        sql += std::string(" AND ") + coluna + " LIKE CAST(? AS VARCHAR(64))"; // the pattern may outgrow the column
         params.emplace_back(p);
     }
     sql += " ORDER BY C.EMPRESA, C.FICHA";

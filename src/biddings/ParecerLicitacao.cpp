@@ -60,7 +60,7 @@ std::vector<ParecerLinha> ParecerLicitacao::Pesquisar(int bimestre, int exercici
     std::vector<db::Value> params{std::to_string(exercicio)};
     const std::string proc = inicioProcesso(proclic);
     if (!proc.empty()) {
-        sql += " AND X.PROCLIC = ?";
+        sql += " AND X.PROCLIC = CAST(? AS VARCHAR(64))"; // a longer text simply matches nothing
         params.emplace_back(proc);
     }
     sql += " AND EXTRACT(MONTH FROM X.DATAE) IN (?, ?) ORDER BY 4, 1, 11, 12, 13";

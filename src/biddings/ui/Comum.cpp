@@ -81,10 +81,23 @@ QTableWidgetItem* celula(const QString& texto, bool editavel) {
 
 namespace {
 
+// Whole numbers and amounts ("1.234,56") in hundredths, so that both order as numbers.
 std::optional<long long> numero(const QString& t) {
+    QString s = t.trimmed();
     bool ok = false;
-    const long long n = t.trimmed().toLongLong(&ok);
-    if (ok) return n;
+    if (s.contains(QLatin1Char(',')) && s.count(QLatin1Char(',')) == 1) {
+        s.remove(QLatin1Char('.'));
+        const qsizetype v = s.indexOf(QLatin1Char(','));
+        QString dec = s.mid(v + 1).leftJustified(2, QLatin1Char('0'));
+        if (dec.size() != 2) return std::nullopt;
+        const long long inteira = s.left(v).toLongLong(&ok);
+        if (!ok) return std::nullopt;
+        const long long centavos = dec.toLongLong(&ok);
+        if (!ok) return std::nullopt;
+        return inteira * 100 + (s.startsWith(QLatin1Char('-')) ? -centavos : centavos);
+    }
+    const long long n = s.toLongLong(&ok);
+    if (ok) return n * 100;
     return std::nullopt;
 }
 
