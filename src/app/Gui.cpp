@@ -1,6 +1,7 @@
 #include "app/Gui.h"
 
 #include "platform/Platform.h"
+#include "biddings/ui/RegistrarLicitacoes.h"
 #include "biddings/ui/TFrmLicitacaoEnvioMes.h"
 #include "envio/ui/TFrmEnvio.h"
 #include "daily/ui/TFrmEmpenhosWeb.h"
@@ -131,6 +132,7 @@ int runGui(int argc, char** argv) {
         registers::ui::registrarCadastros(janela, *dm, mensagens, consulta.get());
         biddings::ui::registrarEnvioLicitacao(janela, *dm, mensagens);
         envio::ui::registrarEnvio(janela, *dm, mensagens, consulta.get());
+        biddings::ui::registrarAjustesLicitacao(janela, *dm, mensagens);
         janela.registrarJanela("SbRelacFonte", [&](QWidget* pai) -> QWidget* {
             return new registers::ui::TFrmRelacionarFonte(dm->Conexao(), mensagens, DmFontePadraoAtualizar.get(),
                                                          consulta.get(), pai);

@@ -1,5 +1,7 @@
 #include "biddings/EnvioLicitacao.h"
 
+#include "biddings/Falhas.h"
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -91,7 +93,7 @@ bool EnvioLicitacao::gravar(int numlic, const std::string& valor) {
         tr.commit();
         return true;
     } catch (const std::exception& e) {
-        msg_.showMessage(std::string("Não foi possível gravar o mês de envio da licitação: ") + e.what(),
+        msg_.showMessage(std::string("Não foi possível gravar o mês de envio da licitação: ") + motivoFalha(e),
                          shell::DialogType::Error, "Erro");
         return false;
     }

@@ -58,6 +58,7 @@ void preencherExercicio(db::Connection& con, int ano, int escala, bool completo,
     demo::gravarRegistros(m, carga);
     demo::gravarContabilOutros(carga, ano);
     demo::completarLicitacoes(m, carga);
+    demo::gravarAjustesLicitacao(m, carga);
     demo::gravarObras(m, carga);
     demo::gravarDiario(m, carga);
     carga.fim();

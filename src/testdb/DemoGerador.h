@@ -323,6 +323,8 @@ void gravarTesouraria(Modelo& m, Carga& c);
 // acts), and what follows that register (the act of disposal, April's fault).
 void gravarLicitacoes(Modelo& m, Carga& c);
 void completarLicitacoes(Modelo& m, Carga& c);
+// Biddings of the previous year for the bidding adjustments (DemoAjustesLicitacao.cpp).
+void gravarAjustesLicitacao(Modelo& m, Carga& c);
 // Public works, assets and revenue: what the files of those modules need besides (DemoObras.cpp).
 void gravarObras(Modelo& m, Carga& c);
 // What the daily package of a week of March needs besides (DemoDiario.cpp).

@@ -1,5 +1,7 @@
 #include "biddings/ui/TFrmLicitacaoEnvioMes.h"
 
+#include "biddings/ui/Comum.h"
+
 #include "shell/BaseDados.h"
 #include "shell/ui/Desmontagem.h"
 #include "shell/ui/TFrmPrincipalVORAL.h"
@@ -35,7 +37,22 @@ public:
     }
 };
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString textoColuna(const LicitacaoEnvio& l, int c) {
+    switch (c) {
+    case cMes: return q(l.enviotce);
+    case cProclic: return q(l.proclic);
+    case cNumlic: return QString::number(l.numlic);
+    case cData: return l.datae ? QString::fromStdString(l.datae->br()) : QString();
+    case cNumpro: return q(l.numpro);
+    case cAno: return q(l.ano);
+    case cModalidade: return q(l.modalidade);
+    case cStatus: return q(l.status);
+    case cEmpresa: return QString::number(l.empresa);
+    default: return {};
+    }
+}
+
+const QString kDicaPendente = QStringLiteral("Mês não gravado: confirme a célula novamente para tentar outra vez.");
 
 } // namespace
 
@@ -113,6 +130,10 @@ TFrmLicitacaoEnvioMes::TFrmLicitacaoEnvioMes(db::Connection& conexao, shell::Mes
     connect(delegado, &QAbstractItemDelegate::commitData, this,
             [this] { celulaAlterada(Grade->item(Grade->currentRow(), cMes)); });
     connect(Grade, &QTableWidget::currentCellChanged, this, [this] { linhaAtual(); });
+    connect(Grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        ordenarPorColuna(visiveis_, [this, c](std::size_t i) { return textoColuna(todas_[i], c); });
+        preencher();
+    });
 }
 
 TFrmLicitacaoEnvioMes::~TFrmLicitacaoEnvioMes() { shell::ui::desmontarFilhos(*this); }
@@ -137,34 +158,29 @@ void TFrmLicitacaoEnvioMes::Carregar() {
 void TFrmLicitacaoEnvioMes::Pesquisar() {
     // The boxes filter the list read: the process number by its beginning, the modality by
     // name and its number exactly.
-    QString proc = EdNumLicit->text();
-    proc.remove(QLatin1Char('_'));
-    proc = proc.trimmed();
-    if (proc == QLatin1String("/")) proc.clear();
-    if (proc.endsWith(QLatin1Char('/'))) proc.chop(1);
-    const QString modalidade = CbModalidade->currentText();
-    const QString numero = EdNumModalidade->text().trimmed();
+    FiltroLicitacoes f;
+    f.proclic = EdNumLicit->text().toStdString();
+    f.modalidade = CbModalidade->currentText().toStdString();
+    f.numpro = EdNumModalidade->text().toStdString();
     visiveis_.clear();
     for (std::size_t i = 0; i < todas_.size(); ++i) {
         const auto& l = todas_[i];
-        if (!proc.isEmpty() && !q(l.proclic).startsWith(proc)) continue;
-        if (!modalidade.isEmpty() && q(l.modalidade) != modalidade) continue;
-        if (!numero.isEmpty() && q(l.numpro) != numero) continue;
-        visiveis_.push_back(i);
+        if (atende(f, {l.proclic, l.ano, l.modalidade, l.numpro})) visiveis_.push_back(i);
     }
+    preencher();
+}
+
+void TFrmLicitacaoEnvioMes::preencher() {
     preenchendo_ = true;
     Grade->setRowCount(static_cast<int>(visiveis_.size()));
     for (int r = 0; r < static_cast<int>(visiveis_.size()); ++r) {
         const LicitacaoEnvio& l = todas_[visiveis_[static_cast<std::size_t>(r)]];
-        const QString textos[cColunas] = {
-            q(l.enviotce),   q(l.proclic), QString::number(l.numlic),
-            l.datae ? QString::fromStdString(l.datae->br()) : QString(),
-            q(l.numpro),     q(l.ano),     q(l.modalidade),
-            q(l.status),     QString::number(l.empresa)};
-        for (int c = 0; c < cColunas; ++c) {
-            auto* it = new QTableWidgetItem(textos[c]);
-            if (c != cMes) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-            Grade->setItem(r, c, it);
+        for (int c = 0; c < cColunas; ++c) Grade->setItem(r, c, celula(textoColuna(l, c), c == cMes));
+        // A month typed but not written stays, marked, across searches.
+        const auto p = pendentes_.find(l.numlic);
+        if (p != pendentes_.end()) {
+            Grade->item(r, cMes)->setText(p->second);
+            marcarPendente(Grade->item(r, cMes), true, kDicaPendente);
         }
     }
     preenchendo_ = false;
@@ -185,30 +201,35 @@ void TFrmLicitacaoEnvioMes::celulaAlterada(QTableWidgetItem* item) {
     if (r < 0 || r >= static_cast<int>(visiveis_.size())) return;
     LicitacaoEnvio& l = todas_[visiveis_[static_cast<std::size_t>(r)]];
     const std::string digitado = item->text().toStdString();
-    const bool pendente = item->data(Qt::UserRole).toBool();
+    const bool pendente = pendentes_.count(l.numlic) > 0;
     if (digitado == l.enviotce && !pendente) return;
     const auto mes = mesDeEnvio(digitado);
     preenchendo_ = true;
     if (!mes) {
         // Refused with its message: the cell shows again what is stored.
         engine_->DefinirMes(l.numlic, digitado);
+        pendentes_.erase(l.numlic);
         item->setText(q(l.enviotce));
-        item->setBackground(QBrush());
-        item->setToolTip(QString());
-        item->setData(Qt::UserRole, false);
+        marcarPendente(item, false, {});
     } else if (engine_->DefinirMes(l.numlic, digitado)) {
         l.enviotce = *mes;
+        pendentes_.erase(l.numlic);
         item->setText(q(*mes));
-        item->setBackground(QBrush());
-        item->setToolTip(QString());
-        item->setData(Qt::UserRole, false);
+        marcarPendente(item, false, {});
     } else {
         // Not written (the reason was shown): the typed month stays, marked, for another try.
-        item->setBackground(QColor(255, 85, 85));
-        item->setToolTip(QStringLiteral("Mês não gravado: confirme a célula novamente para tentar outra vez."));
-        item->setData(Qt::UserRole, true);
+        pendentes_[l.numlic] = item->text();
+        marcarPendente(item, true, kDicaPendente);
     }
     preenchendo_ = false;
+}
+
+void TFrmLicitacaoEnvioMes::reject() {
+    if (!pendentes_.empty() &&
+        msg_.ask(kMsgPendentes, shell::DialogType::Confirmation, {shell::Button::Yes, shell::Button::No}, shell::Button::No,
+                 "Confirmação") != shell::Button::Yes)
+        return;
+    QDialog::reject();
 }
 
 void registrarEnvioLicitacao(shell::ui::TFrmPrincipalVORAL& janela, shell::TDM& dm, shell::MessagePort& msg) {

@@ -7,7 +7,9 @@
 #include "shell/Ports.h"
 
 #include <QDialog>
+#include <QString>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,16 +50,20 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Closing with months typed but not written asks first.
+    void reject() override;
 
 private:
     void celulaAlterada(QTableWidgetItem* item);
     void linhaAtual();
+    void preencher();
 
     std::unique_ptr<EnvioLicitacao> engine_;
     shell::MessagePort& msg_;
     int exercicio_;
     std::vector<LicitacaoEnvio> todas_;
     std::vector<std::size_t> visiveis_; // rows of todas_ shown
+    std::map<int, QString> pendentes_;  // months typed but not written, by NUMLIC
     bool preenchendo_ = false;
     bool carregado_ = false;
 };

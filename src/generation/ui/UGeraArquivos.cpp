@@ -1,5 +1,7 @@
 #include "generation/ui/UGeraArquivos.h"
 
+#include "biddings/ui/TFrmLicitacaoEnvioMes.h"
+
 #include "platform/Platform.h"
 #include "sequences/UTrava.h"
 #include "shell/AppException.h"
@@ -306,9 +308,7 @@ QWidget* TFrmGeraArquivos::montarPaginaGerador() {
     ll->setContentsMargins(0, 0, 0, 0);
     btnLicitacao = new QPushButton(QStringLiteral("&Licitações"), PnLicitacao);
     btnLicitacao->setObjectName(QStringLiteral("btnLicitacao"));
-    // The window that assigns biddings to a month is not part of this version.
-    btnLicitacao->setEnabled(false);
-    btnLicitacao->setToolTip(QString::fromUtf8(shell::ui::TFrmPrincipalVORAL::kIndisponivel));
+    btnLicitacao->setToolTip(QStringLiteral("Informe o mês em que cada licitação deve ser enviada novamente."));
     ll->addStretch(1);
     ll->addWidget(btnLicitacao);
     PnLicitacao->setVisible(false);
@@ -718,7 +718,15 @@ generation::Pacote TFrmGeraArquivos::pacoteAtual() const {
 }
 
 void TFrmGeraArquivos::btnLicitacaoClick() {
-    msg_.showMessage(shell::ui::TFrmPrincipalVORAL::kIndisponivel, shell::DialogType::Information, "Atenção");
+    int exercicio = 0;
+    try {
+        exercicio = std::stoi(dm_.CadCli().Exercicio());
+    } catch (const std::exception&) {
+        msg_.showMessage("O exercício da base de dados não foi encontrado.", shell::DialogType::Warning, "Aviso");
+        return;
+    }
+    biddings::ui::TFrmLicitacaoEnvioMes janela(dm_.Conexao(), msg_, exercicio, this);
+    janela.exec();
 }
 
 // ---- Folder and settings -------------------------------------------------------------------

@@ -107,11 +107,21 @@ TEST_F(DbJanelaEnvioLicitacao, FailedWriteKeepsTheTypedMonth) {
     EXPECT_EQ(w.Grade->item(linhaDe(w, 82), 0)->text(), QStringLiteral("6"));
     tr.rollback();
     EXPECT_EQ(envio(82), "02");
+    // A search keeps the typed month; closing asks, and "No" keeps the window.
+    w.BtnPesquisar->click();
+    EXPECT_EQ(w.Grade->item(linhaDe(w, 82), 0)->text(), QStringLiteral("6"));
+    msg_.answers = {shell::Button::No};
+    w.BtnFechar->click();
+    ASSERT_EQ(msg_.shown.size(), 2u);
+    EXPECT_TRUE(msg_.shown[1].question);
+    EXPECT_TRUE(w.isVisible());
 
     // Typed again once the other is done: written.
     digitarMes(w, 82, QStringLiteral("6"));
     EXPECT_EQ(envio(82), "06");
     EXPECT_EQ(w.Grade->item(linhaDe(w, 82), 0)->text(), QStringLiteral("06"));
+    w.BtnFechar->click();
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(DbJanelaEnvioLicitacao, SearchByModalityNarrowsTheList) {

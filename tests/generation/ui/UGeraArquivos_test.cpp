@@ -310,8 +310,17 @@ TEST_F(DbUGeraArquivos, ReSendPackageSelectsTheBiddingFilesAndFreesThePackageBut
     TFrmGeraArquivos& w = abrir();
     w.CbTipo->setCurrentIndex(1);
     EXPECT_FALSE(w.PnLicitacao->isHidden());
-    EXPECT_FALSE(w.btnLicitacao->isEnabled()); // its window is not in this version
-    EXPECT_FALSE(w.btnLicitacao->toolTip().isEmpty());
+    EXPECT_TRUE(w.btnLicitacao->isEnabled());
+    // "&Licitações" opens the window that assigns biddings to a month, modally.
+    QString aberta;
+    QTimer::singleShot(0, [&aberta] {
+        if (QWidget* j = QApplication::activeModalWidget()) {
+            aberta = j->objectName();
+            j->close();
+        }
+    });
+    w.btnLicitacao->click();
+    EXPECT_EQ(aberta, QStringLiteral("TFrmLicitacaoEnvioMes"));
     for (QRadioButton* r : {w.CkMensal, w.CkAbertura, w.CkEncerramento}) {
         EXPECT_FALSE(r->isChecked());
         EXPECT_FALSE(r->isEnabled());
