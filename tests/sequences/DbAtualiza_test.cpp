@@ -502,6 +502,62 @@ TEST(DbAtualizaDemo, NumbersAreDenseAndChronologicalAcrossMonths) {
     }
 }
 
+// Against the demo, the families of deposits, their reversals and the transfers between
+// entities: each table's numbers are dense over the quarter, follow the dates, point at the daily
+// cash or bank row of their cash-book entry, and a reversal points at a deposit numbered before.
+TEST(DbAtualizaDemo, DepositsReversalsAndTransfersAreDenseFollowTheDatesAndPointAtTheirRows) {
+    Base b("seq-demo-depositos");
+    const std::string id = b.valor("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1").asString();
+    for (const char* mes : {"01", "02", "03"}) {
+        b.rodar(mes, {10, 11, 18, 19, 20}, "001 - DEMO");
+        ASSERT_EQ(b.textos(), Textos{kMsgSucesso}) << mes;
+    }
+    struct Caso {
+        const char* tabela;
+        // The daily row's number a row copies ("" when the table has none); null where the row
+        // moves no money (a retention only registers the deposit).
+        const char* diario;
+    };
+    for (const Caso& c :
+         {Caso{"PR_DEPOSRESTITU", "CASE WHEN TIPO_DEPOSRESTITU IN ('4','5') THEN SEQ_BANCOCAIXA END"},
+          Caso{"PR_DEPOSRESTITU_EST", ""}, Caso{"PR_TRANSFERENCIAFINANCEIRA", "SEQ_CAIXABANCO"}}) {
+        const std::string diario = *c.diario ? std::string(c.diario) : std::string("0");
+        std::size_t comDiario = 0;
+        const auto l = b.linhas(std::string("SELECT CODIGO, DTLAN, ") + diario + " FROM " + c.tabela +
+                                    " WHERE IDPESSOA = ? AND ANO = 2025 ORDER BY CODIGO",
+                                {id});
+        ASSERT_FALSE(l.empty()) << c.tabela;
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            EXPECT_EQ(l[i][0].asInt(), static_cast<std::int64_t>(i + 1)) << c.tabela;
+            if (i > 0) {
+                EXPECT_LE(*l[i - 1][1].asDate(), *l[i][1].asDate()) << c.tabela << " " << i;
+            }
+            if (*c.diario && !l[i][2].isNull()) {
+                EXPECT_GT(l[i][2].asInt(), 0) << c.tabela << " " << l[i][0].asInt() << " has no daily row";
+                ++comDiario;
+            }
+        }
+        if (*c.diario) {
+            EXPECT_GT(comDiario, 0u) << c.tabela << ": no row moved money in the quarter";
+        }
+    }
+    // Every daily number copied exists among the month's daily rows of the same date.
+    EXPECT_EQ(b.valor("SELECT COUNT(*) FROM PR_TRANSFERENCIAFINANCEIRA T WHERE T.IDPESSOA = ? AND NOT EXISTS (SELECT 1 "
+                      "FROM PR_MOVIMENTODIARIOBANCO B WHERE B.IDPESSOA = T.IDPESSOA AND B.ANO = T.ANO AND B.CODIGO = T.SEQ_CAIXABANCO AND "
+                      "CAST(B.DTLAN AS DATE) = T.DTLAN) AND NOT EXISTS (SELECT 1 FROM PR_MOVIMENTODIARIOCAIXA X WHERE "
+                      "X.IDPESSOA = T.IDPESSOA AND X.ANO = T.ANO AND X.CODIGO = T.SEQ_CAIXABANCO AND CAST(X.DTLAN AS DATE) = T.DTLAN)",
+                      {id})
+                  .asInt(),
+              0);
+    EXPECT_EQ(b.valor("SELECT COUNT(*) FROM PR_DEPOSRESTITU_EST E WHERE E.IDPESSOA = ? AND NOT EXISTS (SELECT 1 FROM "
+                      "PR_DEPOSRESTITU D WHERE D.IDPESSOA = E.IDPESSOA AND D.ANO = E.ANO AND D.CODIGO = E.CODDEP AND "
+                      "D.DTLAN <= E.DTLAN)",
+                      {id})
+                  .asInt(),
+              0)
+        << "a reversal points at a deposit numbered on or before its date";
+}
+
 // Against the demo, every family built: numbering February again after January to March
 // numbers March again after it. With the data unchanged, every row of every month is kept with
 // the same values (the closing groups, redrawn, are the lines' new ones), and the last numbers
