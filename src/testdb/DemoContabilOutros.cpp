@@ -71,6 +71,11 @@ void gravarContabilOutros(Carga& c, int ano) {
           data(dia(ano + 1, 12, 31)), data(dia(ano, 1, 22)), "2885", "F", "4",
           "Fortalecimento da proteção social básica – Fundo Nacional de Assistência Social", reais(9000000), reais(0),
           reais(600), "204517", "01", "504", db::Value(), 1});
+    // A second state agreement on the paving source, registered at the court (no code of the
+    // transfer system): the biddings of March bought with that source name it.
+    conv({6, "15/" + std::to_string(ano), "15", ano, data(dia(ano, 1, 28)), data(dia(ano + 1, 1, 28)), data(dia(ano, 1, 30)),
+          "2889", "E", "1", "Recape asfáltico de vias do distrito – Secretaria das Cidades", reais(60000000), reais(6000000),
+          reais(800), db::Value(), "01", "500", 3, 1});
     c.tabela("CADCONVADITAMENTO", "CONVENIO, SEQ, TERMO, DATAENCERRAMENTO, DTLAN, DESCRICAO, VALOR")(
         {4, 1, "1", db::Value(), data(dia(ano, 3, 20)),
          "Acréscimo de recursos para a aquisição de um desfibrilador adicional", reais(3500000)});
