@@ -3,6 +3,7 @@
 #include "app/Processo.h"
 #include "shell/BaseDados.h"
 #include "support/Demo.h"
+#include "support/Programa.h"
 #include "support/TestDb.h"
 #include "validation/BaseDados_TCE.h"
 #include "validation/UMsg.h"
@@ -21,20 +22,8 @@ using namespace voral;
 
 namespace {
 
-struct Saida {
-    int code;
-    std::string out;
-};
-
-Saida executar(const std::string& args) {
-    const std::string cmd = std::string(VORAL_BINARY) + " " + args + " 2>&1 </dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), out};
-}
+using voral::test::Saida;
+using voral::test::executar;
 
 // Every path under a folder, with the size of each file.
 std::set<std::string> arvore(const std::string& pasta) {

@@ -1,4 +1,5 @@
 #include "support/Demo.h"
+#include "support/Programa.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +14,8 @@
 
 namespace {
 
-struct Saida {
-    int code;
-    std::string out;
-};
-
-// Runs the real program, as a user would, capturing both streams.
-Saida executar(const std::string& args) {
-    const std::string cmd = std::string(VORAL_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int status = pclose(p);
-    return {WEXITSTATUS(status), out};
-}
+using voral::test::Saida;
+using voral::test::executar;
 
 std::string writeIni(const std::string& name, const std::string& text) {
     const std::string path = voral::test::tempDir() + name;

@@ -1,6 +1,7 @@
 // `voral diario`, run as a user would: usage errors exit 2 before anything is opened, a week of
 // March of the demo writes its files and exits 0, --json for machines.
 #include "support/Demo.h"
+#include "support/Programa.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Saida {
-    int code;
-    std::string out;
-};
-
-Saida executar(const std::string& args) {
-    const std::string cmd = std::string(VORAL_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int status = pclose(p);
-    return {WEXITSTATUS(status), out};
-}
+using voral::test::Saida;
+using voral::test::executar;
 
 TEST(DbCliDiario, UsageErrorsExitTwoAndRunNothing) {
     const std::string ini = "--ini " + voral::test::demoFolder() + "KOVA.INI diario ";
