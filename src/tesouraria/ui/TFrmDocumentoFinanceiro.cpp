@@ -193,10 +193,13 @@ QWidget* JanelaDocumentos::montarAba(AbaDocumentos& a, QWidget* pai) {
                                    : QString());
     });
     connect(a.Grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, pa](int c) {
-        biddings::ui::ordenarPorColuna(pa->visiveis, [pa, c](std::size_t i) {
-            for (int r = 0; r < pa->Grade->rowCount(); ++r)
-                if (pa->visiveis[static_cast<std::size_t>(r)] == i && pa->Grade->item(r, c)) return pa->Grade->item(r, c)->text();
-            return QString();
+        const int cn = colunaNumero(*pa);
+        biddings::ui::ordenarPorColuna(pa->visiveis, [pa, c, cn](std::size_t i) {
+            const LinhaDocumento& x = pa->todos[i];
+            if (c == 0) return textoTipo(x.tipo);
+            if (c == cn) return q(x.numero);
+            const auto k = static_cast<std::size_t>(c - (cn > 0 ? 2 : 1));
+            return k < x.textos.size() ? q(x.textos[k]) : QString();
         });
         preencher(*pa);
     });
