@@ -2,10 +2,15 @@
 // database: the month filter, the type typed or chosen with F2, refused types, a save that fails
 // keeping what was typed, closing with such edits, and the revenue window's two tabs.
 #include "registers/ui/Eventos.h"
+#include "shell/BaseDados.h"
 #include "shell/Ports.h"
+#include "shell/ui/BaseJanela.h"
+#include "shell/ui/TFrmPrincipalVORAL.h"
 #include "tesouraria/BaseTesouraria.h"
+#include "tesouraria/ui/RegistrarTesouraria.h"
 #include "tesouraria/ui/TFrmDocumentoFinanceiro.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QCoreApplication>
@@ -14,6 +19,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -191,4 +198,33 @@ TEST_F(DbJanelasDocumentoFinanceiro, RevenueWindowHasItsTwoTabs) {
     digitar(man.Grade, r, 1, QStringLiteral("GUIA 3"));
     EXPECT_EQ(ler("SELECT COALESCE(TIPODOCFINAN, 0) || '|' || CHEQUE FROM RECEIT WHERE NLANC = 5"), "0|GUIA 3");
     EXPECT_TRUE(msg_.shown.empty());
+}
+
+// The main window's three buttons open their windows modally.
+TEST(DbJanelasDocumentoFinanceiroPrincipal, TheMainWindowButtonsOpenTheirWindows) {
+    const auto cfg = test::criarBaseJanela("principal-tesouraria", {});
+    shell::RecordingMessagePort port;
+    shell::TDM dm(port, cfg);
+    dm.DataModuleCreate();
+    shell::ui::TFrmPrincipalVORAL janela(&dm, port);
+    janela.Terminar = [] {};
+    registrarDocumentosFinanceiros(janela, dm, port);
+    janela.show();
+    const std::pair<const char*, const char*> casos[] = {
+        {"SbTransf", "TFrmTransferencia"}, {"SbOP", "TFrmChequeOP"}, {"SbRec", "TFrmReceitas"}};
+    for (const auto& [botao, classe] : casos) {
+        QToolButton* b = janela.botao(QString::fromLatin1(botao));
+        ASSERT_NE(b, nullptr) << botao;
+        EXPECT_TRUE(b->isEnabled()) << botao;
+        QString aberta;
+        QTimer::singleShot(0, [&aberta] {
+            auto* d = qobject_cast<JanelaDocumentos*>(QApplication::activeModalWidget());
+            if (!d) return;
+            aberta = d->objectName();
+            d->BtnFechar->click();
+        });
+        janela.clicar(QString::fromLatin1(botao));
+        EXPECT_EQ(aberta, QString::fromLatin1(classe)) << botao;
+    }
+    EXPECT_TRUE(port.shown.empty());
 }
