@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "biddings/ui/RegistrarLicitacoes.h"
 #include "biddings/ui/TFrmLicitacaoEnvioMes.h"
+#include "planejamento/ui/RegistrarPlanejamento.h"
 #include "envio/ui/TFrmEnvio.h"
 #include "daily/ui/TFrmEmpenhosWeb.h"
 #include "generation/ui/UGeraArquivos.h"
@@ -133,6 +134,7 @@ int runGui(int argc, char** argv) {
         biddings::ui::registrarEnvioLicitacao(janela, *dm, mensagens);
         envio::ui::registrarEnvio(janela, *dm, mensagens, consulta.get());
         biddings::ui::registrarAjustesLicitacao(janela, *dm, mensagens);
+        planejamento::ui::registrarAjustesPlanejamento(janela, *dm, mensagens);
         janela.registrarJanela("SbRelacFonte", [&](QWidget* pai) -> QWidget* {
             return new registers::ui::TFrmRelacionarFonte(dm->Conexao(), mensagens, DmFontePadraoAtualizar.get(),
                                                          consulta.get(), pai);
