@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace voral::planejamento::ui {
 
 using biddings::ui::celula;
@@ -159,7 +161,17 @@ TFrmAcao::TFrmAcao(db::Connection& conexao, shell::MessagePort& mensagens, QWidg
     }
     GrdTipoMov->resizeColumnToContents(0);
 
-    connect(DBG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) { celulaAlterada(it); });
+    connect(DBG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (preenchendo_) return;
+        gravadoNaEdicao_ = DBG->state() == QAbstractItemView::EditingState;
+        celulaAlterada(it);
+    });
+    // Confirming a cell without changing its text is a save too: a value that could not be
+    // written is tried again by confirming it again.
+    connect(DBG->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this] {
+        if (std::exchange(gravadoNaEdicao_, false)) return;
+        if (auto* it = DBG->currentItem(); it && biddings::ui::pendente(it)) celulaAlterada(it);
+    });
     connect(DBG->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         biddings::ui::ordenarPorColuna(visiveis_, [this, c](std::size_t i) { return textoColuna(todas_[i], c); });
         preencher();

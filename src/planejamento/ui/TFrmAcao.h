@@ -64,6 +64,7 @@ private:
     std::map<int, std::array<QString, 3>> pendentes_; // typed but not written, by CODACAO
     bool filtroLigado_ = true;
     bool preenchendo_ = false;
+    bool gravadoNaEdicao_ = false; // the commit of the editor already saved through itemChanged
     bool carregado_ = false;
 };
 
