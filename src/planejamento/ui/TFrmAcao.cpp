@@ -163,7 +163,7 @@ TFrmAcao::TFrmAcao(db::Connection& conexao, shell::MessagePort& mensagens, QWidg
 
     connect(DBG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (preenchendo_) return;
-        gravadoNaEdicao_ = DBG->state() == QAbstractItemView::EditingState;
+        gravadoNaEdicao_ = true;
         celulaAlterada(it);
     });
     // Confirming a cell without changing its text is a save too: a value that could not be
@@ -303,6 +303,7 @@ void TFrmAcao::definirNaAcaoAtual(int coluna, const QString& texto) {
         return;
     }
     DBG->item(r, coluna)->setText(texto); // written through celulaAlterada
+    gravadoNaEdicao_ = false;               // no editor will commit after this one
 }
 
 bool TFrmAcao::eventFilter(QObject* o, QEvent* e) {
