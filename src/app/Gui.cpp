@@ -4,6 +4,7 @@
 #include "biddings/ui/RegistrarLicitacoes.h"
 #include "biddings/ui/TFrmLicitacaoEnvioMes.h"
 #include "tesouraria/ui/RegistrarTesouraria.h"
+#include "planejamento/ui/RegistrarPlanejamento.h"
 #include "envio/ui/TFrmEnvio.h"
 #include "daily/ui/TFrmEmpenhosWeb.h"
 #include "generation/ui/UGeraArquivos.h"
@@ -135,6 +136,7 @@ int runGui(int argc, char** argv) {
         envio::ui::registrarEnvio(janela, *dm, mensagens, consulta.get());
         biddings::ui::registrarAjustesLicitacao(janela, *dm, mensagens);
         tesouraria::ui::registrarDocumentosFinanceiros(janela, *dm, mensagens);
+        planejamento::ui::registrarAjustesPlanejamento(janela, *dm, mensagens);
         janela.registrarJanela("SbRelacFonte", [&](QWidget* pai) -> QWidget* {
             return new registers::ui::TFrmRelacionarFonte(dm->Conexao(), mensagens, DmFontePadraoAtualizar.get(),
                                                          consulta.get(), pai);
