@@ -157,13 +157,15 @@ struct FamiliaTabela {
     std::vector<Coluna> gravar;    // the columns of the INSERT
 };
 
-// The usual rebuild of a family whose table keeps MES, ANO and IDPESSOA and numbers CODIGO: the
-// month and the later ones are deleted, and numbers go on from the earlier months of the year.
+// The usual rebuild of a family whose table keeps ANO and IDPESSOA and numbers CODIGO: the month
+// and the later ones are deleted, and numbers go on from the earlier months of the year. The month
+// is the column MES, or what `mesDaLinha` says for a table that keeps only the date.
 inline void porMesDaEntidade(FamiliaTabela& f, const std::string& tabela, const db::Value& mes, const db::Value& ano,
-                             const std::string& idPessoa) {
-    f.apagar = "DELETE FROM " + tabela + " WHERE MES >= ? AND ANO = ? AND IDPESSOA = ?";
+                             const std::string& idPessoa, const std::string& mesDaLinha = "MES") {
+    f.apagar = "DELETE FROM " + tabela + " WHERE " + mesDaLinha + " >= ? AND ANO = ? AND IDPESSOA = ?";
     f.pApagar = {mes, ano, idPessoa};
-    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM " + tabela + " A WHERE A.MES < ? AND A.ANO = ? AND A.IDPESSOA = ?";
+    f.proximo = "SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM " + tabela + " WHERE " + mesDaLinha +
+                " < ? AND ANO = ? AND IDPESSOA = ?";
     f.pProximo = {mes, ano, idPessoa};
 }
 

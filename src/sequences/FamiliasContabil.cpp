@@ -508,11 +508,7 @@ long pagamentosEstorno(TDmAtualiza& e, db::Transaction& tr) {
         throw Recusa("Execute a atualização de sequência de Pagamentos para o mês.", false);
     const std::string filtro = " AND A.VALOR < 0 AND T.CODAUDESP = ? AND " + doMes("A.DTLAN", p.ano, p.m);
     FamiliaTabela f;
-    f.apagar = " DELETE FROM PR_PAGAMENTOS_EST A  WHERE A.MES >= ? AND A.ANO = ? AND A.IDPESSOA = ?";
-    f.pApagar = {p.mes, p.ano, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM PR_PAGAMENTOS_EST A WHERE A.MES < ? AND A.ANO = ? AND "
-                "A.IDPESSOA = ?";
-    f.pProximo = {p.mes, p.ano, e.IdPessoa};
+    porMesDaEntidade(f, "PR_PAGAMENTOS_EST", p.mes, p.ano, e.IdPessoa);
     // The reversed payment of each row is looked up in the entity's payments below: by the
     // reversed instalment and the discount's record (0 for the payment itself), or by the
     // apportionment row of the annulled commitment's payment.

@@ -107,6 +107,26 @@ Selecao comColunas(const Selecao& s, const std::vector<std::string>& novas) {
     return r;
 }
 
+// The family's selection with the number of each row's daily cash or bank row appended as SEQ
+// (`seq` works it out from the row), ordered by `ordem`.
+template <class Seq>
+Selecao comDiario(db::Transaction& t, const FamiliaTabela& f, const std::string& idPessoa, Seq seq,
+                  const std::vector<std::string>& ordem) {
+    Selecao s = Selecao::ler(t, f.selecao, f.pSelecao);
+    DiarioDoLivro diario(t, idPessoa);
+    Selecao r = comColunas(s, {"SEQ"});
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        auto v = s.linhas[i];
+        v.push_back(seq(diario, s[i]));
+        r.linhas.push_back(std::move(v));
+    }
+    ordenar(r, ordem);
+    return r;
+}
+
+// The month of a row of a table that keeps only the date.
+const char* const kMesDaData = "EXTRACT(MONTH FROM DTLAN)";
+
 // ---- Cash-book selections ----
 
 // The cash-book entries of the entity's accounts in the month, without the opening balances.
@@ -157,11 +177,7 @@ long realizavelMovimento(TDmAtualiza& e, db::Transaction& tr) {
         throw Recusa(conciliacaoNula(e.MesRef) + "\rPrimeiramente execute as atualizações \r " + kNomesDiarios, true);
     const std::string colunas = "CAST(A.DTLAN AS DATE) AS DTLAN, A.REG, ";
     FamiliaTabela f;
-    f.apagar = "DELETE FROM PR_MOVIMENTOREALIZAVEL WHERE EXTRACT(MONTH FROM DTLAN) >= ? AND ANO = ? AND IDPESSOA = ?";
-    f.pApagar = {p.m, p.ano, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM PR_MOVIMENTOREALIZAVEL A WHERE EXTRACT(MONTH FROM A.DTLAN) "
-                "< ? AND A.ANO = ? AND A.IDPESSOA = ?";
-    f.pProximo = {p.m, p.ano, e.IdPessoa};
+    porMesDaEntidade(f, "PR_MOVIMENTOREALIZAVEL", p.m, p.ano, e.IdPessoa, kMesDaData);
     f.selecao =
         // Receipts into cash (4) or a bank (5) on a realisable record.
         "SELECT " + colunas +
@@ -200,16 +216,10 @@ long realizavelMovimento(TDmAtualiza& e, db::Transaction& tr) {
         realizavel("I.BALCO_TCE", "K");
     f.pSelecao = {e.IdPessoa, e.IdPessoa};
     f.linhas = [&](db::Transaction& t) {
-        Selecao s = Selecao::ler(t, f.selecao, f.pSelecao);
-        DiarioDoLivro diario(t, e.IdPessoa);
-        Selecao r = comColunas(s, {"SEQ"});
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            auto v = s.linhas[i];
-            v.push_back(diario.codigo(s[i]["REG"], s[i]["CAIXA"].asInt() == 1));
-            r.linhas.push_back(std::move(v));
-        }
-        ordenar(r, kOrdemMovimento);
-        return r;
+        return comDiario(
+            t, f, e.IdPessoa,
+            [](DiarioDoLivro& diario, const Linha& l) { return diario.codigo(l["REG"], l["CAIXA"].asInt() == 1); },
+            kOrdemMovimento);
     };
     f.gravar = {numero("CODIGO"),
                 fixo("IDPESSOA", e.IdPessoa),
@@ -242,11 +252,7 @@ long depositosRestituiveis(TDmAtualiza& e, db::Transaction& tr) {
     if (!bancoPreenchido(tr, e, p))
         throw Recusa(conciliacaoNula(e.MesRef) + "\rPrimeiramente execute as atualizações \r" + kNomesDiarios, true);
     FamiliaTabela f;
-    f.apagar = " DELETE FROM PR_DEPOSRESTITU  WHERE EXTRACT(MONTH FROM DTLAN) >= ? AND ANO = ? AND IDPESSOA = ?";
-    f.pApagar = {p.m, p.ano, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM PR_DEPOSRESTITU A WHERE EXTRACT(MONTH FROM A.DTLAN) < ? "
-                "AND A.ANO = ? AND A.IDPESSOA = ?";
-    f.pProximo = {p.m, p.ano, e.IdPessoa};
+    porMesDaEntidade(f, "PR_DEPOSRESTITU", p.m, p.ano, e.IdPessoa, kMesDaData);
     // Entries: from the entity's deposit records to their entries (by record), then the month.
     // A retention of a budget commitment (1) names the commitment; any other entry is 2.
     f.selecao =
@@ -284,19 +290,14 @@ long depositosRestituiveis(TDmAtualiza& e, db::Transaction& tr) {
         "AND A.CHEQORD IS NOT NULL AND (A.DEBIT > 0 OR A.CREDI < 0) AND I.EXTRA = 'S' AND I.BALCO_TCE LIKE '2188%'";
     f.pSelecao = {e.IdPessoa, e.IdPessoa};
     f.linhas = [&](db::Transaction& t) {
-        Selecao s = Selecao::ler(t, f.selecao, f.pSelecao);
-        DiarioDoLivro diario(t, e.IdPessoa);
-        Selecao r = comColunas(s, {"SEQ"});
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            const Linha l = s[i];
-            auto v = s.linhas[i];
-            // An entry reaches its cash-book entry through its receipt order.
-            const db::Value reg = l["REG"].isNull() ? diario.registroDaOrdem(l["ORDCRE"]) : l["REG"];
-            v.push_back(diario.codigo(reg, l["CAIXA"].asInt() == 1));
-            r.linhas.push_back(std::move(v));
-        }
-        ordenar(r, kOrdemMovimento);
-        return r;
+        return comDiario(
+            t, f, e.IdPessoa,
+            [](DiarioDoLivro& diario, const Linha& l) {
+                // An entry reaches its cash-book entry through its receipt order.
+                const db::Value reg = l["REG"].isNull() ? diario.registroDaOrdem(l["ORDCRE"]) : l["REG"];
+                return diario.codigo(reg, l["CAIXA"].asInt() == 1);
+            },
+            kOrdemMovimento);
     };
     f.gravar = {numero("CODIGO"),
                 fixo("IDPESSOA", e.IdPessoa),
@@ -375,11 +376,7 @@ long transferenciaFinanceira(TDmAtualiza& e, db::Transaction& tr) {
     FamiliaTabela f;
     f.registrar = true;
     f.observacao = " ";
-    f.apagar = "DELETE FROM PR_TRANSFERENCIAFINANCEIRA WHERE ANO = ? AND MES >= ? AND IDPESSOA = ?";
-    f.pApagar = {p.ano, p.mes, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM PR_TRANSFERENCIAFINANCEIRA A WHERE A.MES < ? AND A.ANO = ? "
-                "AND A.IDPESSOA = ?";
-    f.pProximo = {p.mes, p.ano, e.IdPessoa};
+    porMesDaEntidade(f, "PR_TRANSFERENCIAFINANCEIRA", p.mes, p.ano, e.IdPessoa);
     const std::string comuns = "SELECT CAST(A.DTLAN AS DATE) AS DTLAN, A.REG AS ORDCAI_REG, COALESCE(A.ORDCRE, 0) AS "
                                "ORDCRE, COALESCE(A.CHEQORD, 0) AS CHEQORD, CAST(CASE WHEN DD.BALCO_KOVA LIKE '3111%' THEN "
                                "'1' ELSE '2' END AS VARCHAR(1)) AS TIPOOPER, CAST(CASE WHEN DD.BALCO_KOVA LIKE '3111%' "
@@ -406,16 +403,12 @@ long transferenciaFinanceira(TDmAtualiza& e, db::Transaction& tr) {
                     doLivro(p) + "AND A.ORDCRE IS NOT NULL AND X.VALOR <> 0 ORDER BY A.DTLAN, A.REG";
     f.pSelecao = {e.IdPessoa};
     f.linhas = [&](db::Transaction& t) {
-        Selecao s = Selecao::ler(t, f.selecao, f.pSelecao);
-        DiarioDoLivro diario(t, e.IdPessoa);
-        Selecao r = comColunas(s, {"SEQ"});
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            auto v = s.linhas[i];
-            v.push_back(diario.codigo(s[i]["ORDCAI_REG"], s[i]["CAIXA"].asInt() == 1));
-            r.linhas.push_back(std::move(v));
-        }
-        ordenar(r, {"DTLAN", "ORDCAI_REG", "TRANSFENTIDADE"});
-        return r;
+        return comDiario(
+            t, f, e.IdPessoa,
+            [](DiarioDoLivro& diario, const Linha& l) {
+                return diario.codigo(l["ORDCAI_REG"], l["CAIXA"].asInt() == 1);
+            },
+            {"DTLAN", "ORDCAI_REG", "TRANSFENTIDADE"});
     };
     f.gravar = {fixo("IDPESSOA", e.IdPessoa),
                 numero("CODIGO"),
@@ -522,19 +515,14 @@ long ingressoDivida(TDmAtualiza& e, db::Transaction& tr) {
                 " GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9";
     f.pSelecao = {e.IdPessoa};
     f.linhas = [&](db::Transaction& t) {
-        Selecao s = Selecao::ler(t, f.selecao, f.pSelecao);
-        DiarioDoLivro diario(t, e.IdPessoa);
-        Selecao r = comColunas(s, {"SEQ"});
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            const Linha l = s[i];
-            auto v = s.linhas[i];
-            // Only a movement paid from cash or a bank points at its daily row.
-            const bool pago = texto::aparar(l["TIPO_LAN"].asString()) == "4" && l["ORDCAIREG"].asInt() != 0;
-            v.push_back(pago ? diario.codigo(l["ORDCAIREG"], l["CAIXA"].asInt() == 1) : db::Value(0));
-            r.linhas.push_back(std::move(v));
-        }
-        ordenar(r, {"DTLAN", "PKDIVMOV"});
-        return r;
+        return comDiario(
+            t, f, e.IdPessoa,
+            [](DiarioDoLivro& diario, const Linha& l) {
+                // Only a movement paid from cash or a bank points at its daily row.
+                const bool pago = texto::aparar(l["TIPO_LAN"].asString()) == "4" && l["ORDCAIREG"].asInt() != 0;
+                return pago ? diario.codigo(l["ORDCAIREG"], l["CAIXA"].asInt() == 1) : db::Value(0);
+            },
+            {"DTLAN", "PKDIVMOV"});
     };
     f.gravar = {fixo("IDPESSOA", e.IdPessoa),
                 numero("CODIGO"),
@@ -605,20 +593,15 @@ long baixaDivida(TDmAtualiza& e, db::Transaction& tr) {
                 " AND R.ID IS NOT NULL GROUP BY 1, 2, 3, 4, 5, 6, 7, 8";
     f.pSelecao = {e.IdPessoa};
     f.linhas = [&](db::Transaction& t) {
-        Selecao s = Selecao::ler(t, f.selecao, f.pSelecao);
-        DiarioDoLivro diario(t, e.IdPessoa);
-        Selecao r = comColunas(s, {"SEQ"});
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            const Linha l = s[i];
-            auto v = s.linhas[i];
-            // The daily row of a payment from cash or a bank; the other settlements have none.
-            const std::string tipo = texto::aparar(l["TIPOOPER"].asString());
-            v.push_back(tipo == "5" ? db::Value(std::string())
-                                    : db::Value(diario.codigo(l["ORDCAIREG"], l["CAIXA"].asInt() == 1).asString()));
-            r.linhas.push_back(std::move(v));
-        }
-        ordenar(r, {"DTLAN", "SEQUENCIA"});
-        return r;
+        return comDiario(
+            t, f, e.IdPessoa,
+            [](DiarioDoLivro& diario, const Linha& l) {
+                // The daily row of a payment from cash or a bank; the other settlements have none.
+                return texto::aparar(l["TIPOOPER"].asString()) == "5"
+                           ? db::Value(std::string())
+                           : db::Value(diario.codigo(l["ORDCAIREG"], l["CAIXA"].asInt() == 1).asString());
+            },
+            {"DTLAN", "SEQUENCIA"});
     };
     const std::string ano = std::to_string(p.ano);
     f.gravar = {fixo("IDPESSOA", e.IdPessoa),

@@ -71,13 +71,9 @@ long consumoCombustivel(TDmAtualiza& e, db::Transaction& tr) {
     const int m = std::stoi(mes);
     const int ano = anoValido(e.Exercicio());
     FamiliaTabela f;
-    f.apagar = "DELETE FROM PR_CONSUMOCOMBUSTIVEL WHERE MES >= ? AND ANO = ? AND IDPESSOA = ?";
-    f.pApagar = {mes, ano, e.IdPessoa};
     // The earlier months of the year only: another year's rows of the table never move the
     // numbers of this one.
-    f.proximo = "SELECT COALESCE(MAX(CODIGO), 0) + 1 AS \"PROX\" FROM PR_CONSUMOCOMBUSTIVEL WHERE IDPESSOA = ? AND "
-                "ANO = ? AND MES < ?";
-    f.pProximo = {e.IdPessoa, ano, mes};
+    porMesDaEntidade(f, "PR_CONSUMOCOMBUSTIVEL", mes, ano, e.IdPessoa);
     f.selecao = "SELECT E.CODIGO_PAT, CAST('1' AS VARCHAR(3)) AS CATEGORIA, CAST(CASE D.TIPOCOMB WHEN 'G' THEN '1' "
                 "WHEN 'A' THEN '2' WHEN 'D' THEN '3' END AS VARCHAR(9)) AS COMBUSTIVEL, "
                 "CAST(SUM(COALESCE(A.QUAN2, 0)) AS NUMERIC(10,3)) AS QTD "
@@ -123,10 +119,7 @@ long diarioArrecadacao(TDmAtualiza& e, db::Transaction& tr) {
     const int m = std::stoi(mes);
     const int ano = anoValido(e.Exercicio());
     FamiliaTabela f;
-    f.apagar = "DELETE FROM PR_DIARIOARRECADACAO WHERE MES >= ? AND ANO = ? AND IDPESSOA = ?";
-    f.pApagar = {mes, ano, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM PR_DIARIOARRECADACAO WHERE MES < ? AND ANO = ? AND IDPESSOA = ?";
-    f.pProximo = {mes, ano, e.IdPessoa};
+    porMesDaEntidade(f, "PR_DIARIOARRECADACAO", mes, ano, e.IdPessoa);
     const std::string origem = " CAST(CASE WHEN B.CODRE STARTING WITH '1913' OR B.CODRE STARTING WITH '1931' OR "
                                "B.CODRE STARTING WITH '1932' THEN 1 ELSE 0 END + 1 AS SMALLINT) AS TIPOORIG, ";
     f.selecao =
@@ -172,11 +165,7 @@ long estornoDiarioArrecadacao(TDmAtualiza& e, db::Transaction& tr) {
     const int m = std::stoi(mes);
     const int ano = anoValido(e.Exercicio());
     FamiliaTabela f;
-    f.apagar = "DELETE FROM PR_ESTORNODIARIOARRECADACAO A WHERE A.MES >= ? AND A.ANO = ? AND A.IDPESSOA = ?";
-    f.pApagar = {mes, ano, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM PR_ESTORNODIARIOARRECADACAO WHERE MES < ? AND ANO = ? AND "
-                "IDPESSOA = ?";
-    f.pProximo = {mes, ano, e.IdPessoa};
+    porMesDaEntidade(f, "PR_ESTORNODIARIOARRECADACAO", mes, ano, e.IdPessoa);
     const std::string colunas = "SELECT A.NLANC, COALESCE(A.NLANC_ANULA, 0) AS NLANC_ANULA, "
                                 "CAST(SUBSTRING(A.HISTO FROM 1 FOR 250) AS VARCHAR(250)) AS HISTO, A.DTLAN, A.PKEMP, "
                                 "A.FICHA, ";

@@ -448,11 +448,7 @@ long estornoMovimentoDiario(TDmAtualiza& e, db::Transaction& tr, bool caixa) {
     const std::string onde = filtro(caixa, m, anoInt);
     const std::string tabela = e.FamiliaAtual()->tabela;
     FamiliaTabela f;
-    f.apagar = "DELETE FROM " + tabela + " WHERE MES >= ?  AND ANO = ? AND IDPESSOA = ?";
-    f.pApagar = {mes, anoInt, e.IdPessoa};
-    f.proximo = "SELECT COALESCE(MAX(A.CODIGO), 0) + 1 FROM " + tabela +
-                " A WHERE A.MES < ? AND A.ANO = ? AND A.IDPESSOA = ?";
-    f.pProximo = {mes, anoInt, e.IdPessoa};
+    porMesDaEntidade(f, tabela, mes, anoInt, e.IdPessoa);
     // Reversed payments: a cheque of negative value whose instalment reverses one that has a
     // daily row (in the bank, a row that is not a discount's).
     f.selecao = "SELECT A.DTLAN, A.REG AS ORDCAIREG, A.CHEQORD, CAST(SUBSTRING(E.PRODU FROM 1 FOR 250) AS "

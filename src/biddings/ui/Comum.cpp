@@ -73,6 +73,24 @@ QLabel* faixaTitulo(QWidget* pai, const QString& texto) {
     return t;
 }
 
+QLabel* rotuloObjeto(QWidget* pai, int alturaMinima) {
+    auto* r = new QLabel(pai);
+    r->setObjectName(QStringLiteral("LbObjeto"));
+    r->setWordWrap(true);
+    r->setMinimumHeight(alturaMinima);
+    return r;
+}
+
+QPushButton* rodapeFechar(QWidget* pai, QBoxLayout* l) {
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch(1);
+    auto* b = new QPushButton(QStringLiteral("Fechar"), pai);
+    b->setObjectName(QStringLiteral("BtnFechar"));
+    rodape->addWidget(b);
+    l->addLayout(rodape);
+    return b;
+}
+
 QTableWidgetItem* celula(const QString& texto, bool editavel) {
     auto* it = new QTableWidgetItem(texto);
     if (!editavel) it->setFlags(it->flags() & ~Qt::ItemIsEditable);

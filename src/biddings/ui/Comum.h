@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +41,11 @@ public:
 
 // The band of capitals at the top of the windows.
 QLabel* faixaTitulo(QWidget* pai, const QString& texto);
+
+// The bidding's object under a list, wrapped over as many lines as it takes.
+QLabel* rotuloObjeto(QWidget* pai, int alturaMinima = 40);
+// A footer with "Fechar" alone at the right, added to `l`.
+QPushButton* rodapeFechar(QWidget* pai, QBoxLayout* l);
 
 // A read-only cell (or an editable one).
 QTableWidgetItem* celula(const QString& texto, bool editavel = false);

@@ -126,10 +126,7 @@ TFrmCorrigirParecerLicitacao::TFrmCorrigirParecerLicitacao(db::Connection& conex
     LbAjuda->setStyleSheet(QStringLiteral("color: #1d4f91; font-weight: bold;"));
     l->addWidget(LbAjuda);
     l->addWidget(new QLabel(QStringLiteral("Objeto da Licitação:"), this));
-    LbObjeto = new QLabel(this);
-    LbObjeto->setObjectName(QStringLiteral("LbObjeto"));
-    LbObjeto->setWordWrap(true);
-    LbObjeto->setMinimumHeight(36);
+    LbObjeto = rotuloObjeto(this, 36);
     l->addWidget(LbObjeto);
 
     auto* rodape = new QHBoxLayout;

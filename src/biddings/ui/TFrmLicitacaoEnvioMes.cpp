@@ -111,17 +111,9 @@ TFrmLicitacaoEnvioMes::TFrmLicitacaoEnvioMes(db::Connection& conexao, shell::Mes
     Grade->setSortingEnabled(false);
     l->addWidget(Grade, 1);
 
-    LbObjeto = new QLabel(this);
-    LbObjeto->setObjectName(QStringLiteral("LbObjeto"));
-    LbObjeto->setWordWrap(true);
-    LbObjeto->setMinimumHeight(40);
+    LbObjeto = rotuloObjeto(this);
     l->addWidget(LbObjeto);
-    auto* rodape = new QHBoxLayout;
-    rodape->addStretch(1);
-    BtnFechar = new QPushButton(QStringLiteral("Fechar"), this);
-    BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
-    rodape->addWidget(BtnFechar);
-    l->addLayout(rodape);
+    BtnFechar = rodapeFechar(this, l);
 
     connect(BtnPesquisar, &QPushButton::clicked, this, [this] { Pesquisar(); });
     connect(BtnFechar, &QPushButton::clicked, this, [this] { reject(); });

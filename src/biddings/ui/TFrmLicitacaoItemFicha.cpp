@@ -83,18 +83,10 @@ TFrmLicitacaoItemFicha::TFrmLicitacaoItemFicha(db::Connection& conexao, shell::M
     Grade->installEventFilter(this);
     l->addWidget(Grade, 1);
 
-    LbObjeto = new QLabel(this);
-    LbObjeto->setObjectName(QStringLiteral("LbObjeto"));
-    LbObjeto->setWordWrap(true);
-    LbObjeto->setMinimumHeight(40);
+    LbObjeto = rotuloObjeto(this);
     l->addWidget(LbObjeto);
-    auto* rodape = new QHBoxLayout;
-    rodape->addStretch(1);
-    BtnFechar = new QPushButton(QStringLiteral("Fechar"), this);
-    BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
+    BtnFechar = rodapeFechar(this, l);
     BtnFechar->setAutoDefault(false);
-    rodape->addWidget(BtnFechar);
-    l->addLayout(rodape);
 
     connect(Pesquisa->BtnPesquisar, &QPushButton::clicked, this, [this] { Pesquisar(); });
     connect(BtnFechar, &QPushButton::clicked, this, [this] { reject(); });
